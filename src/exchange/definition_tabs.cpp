@@ -102,12 +102,12 @@ QString DefinitionTabs::TabCaption(int tab) const
     }
     const QString& code = KindCode(kind);
     if (kind == Kind::QMIN) {
-        const QString unit = GetKindUnit(code);
+        const QString unit = GetKindUnit(QuantityCode::QMIN);
         return caption + GetText(555) + (unit.isEmpty() ? QString() : u' ' + unit);
     }
     if (kind == Kind::IMB)
         return caption + code;
-    return caption + code + GetKindUnit(code, true);
+    return caption + code + GetKindUnit(QuantityCodeOf(kind), true);
 }
 
 QString DefinitionTabs::TabToolTip(int tab) const
@@ -242,6 +242,53 @@ bool DefinitionTabs::WriteMeasuredCell(Kind kind, int index, int second, int col
     default:
         return true;
     }
+}
+
+DefinitionTabs::HeldCell DefinitionTabs::HoldMeasuredCell(Kind kind, int index, int second, int column)
+{
+    HeldCell held {kind, index, second, column, QString(), 0};
+    if (column == DefCol::Type)
+        held.type = GetMeasurementText(kind, index, second);
+    else if (column == DefCol::Value)
+        held.number = GetMeasuredValue(kind, index, second);
+    else if (column == DefCol::Error)
+        held.number = GetMeasurementError(kind, index, second);
+    else
+        return {};
+    return held;
+}
+
+DefinitionTabs::HeldCell DefinitionTabs::HoldMainCell(Kind kind, const StringTable& table, int row, int column)
+{
+    if (!table.Contains(row, column) || !IsVariableListKind(kind))
+        return {};
+    const int index = RowItem(kind, table, row);
+    return index >= 1 ? HoldMeasuredCell(kind, index, 0, column) : HeldCell {};
+}
+
+DefinitionTabs::HeldCell DefinitionTabs::HoldComponentCell(int stream, const StringTable& table, int row, int column)
+{
+    if (!table.Contains(row, column))
+        return {};
+    const int component = RowComponent(table, row);
+    return component >= 1 ? HoldMeasuredCell(Kind::C, stream, component, column) : HeldCell {};
+}
+
+bool DefinitionTabs::WriteMeasuredCell(const HeldCell& cell, const QString& text)
+{
+    return cell.kind == Kind::None || WriteMeasuredCell(cell.kind, cell.index, cell.second, cell.column, text);
+}
+
+void DefinitionTabs::PutBack(const HeldCell& held)
+{
+    if (held.kind == Kind::None)
+        return;
+    if (held.column == DefCol::Type)
+        SetMeasurementText(held.kind, held.index, held.second, held.type);
+    else if (held.column == DefCol::Value)
+        SetMeasuredValue(held.kind, held.index, held.second, held.number);
+    else if (held.column == DefCol::Error)
+        SetMeasurementError(held.kind, held.index, held.second, held.number);
 }
 
 // ---- OK ------------------------------------------------------------------------------

@@ -129,6 +129,28 @@ public:
     // negative for a percentage; empty is 0). False when the task did not
     // take the text.
     static bool WriteMeasuredCell(Kind kind, int index, int second, int column, const QString& text);
+    // What variable `index` of the kind (C: component `second` in stream
+    // `index`) holds for a type, value or error cell (kind None for another
+    // column). Taken before an edit of the cell; an edit whose text the task
+    // does not take puts it back, so that no in-between text of the edit
+    // stays in the task.
+    struct HeldCell {
+        Kind kind = Kind::None;
+        int index = 0;
+        int second = 0;
+        int column = -1;
+        QString type;
+        double number = 0;
+    };
+    static HeldCell HoldMeasuredCell(Kind kind, int index, int second, int column);
+    // The same for a main-grid row of a variable list and for a
+    // concentration row of the stream (its component in the stream).
+    static HeldCell HoldMainCell(Kind kind, const StringTable& table, int row, int column);
+    static HeldCell HoldComponentCell(int stream, const StringTable& table, int row, int column);
+    // The cell's text goes into its variable as above; a cell that writes
+    // nothing takes every text.
+    static bool WriteMeasuredCell(const HeldCell& cell, const QString& text);
+    static void PutBack(const HeldCell& held);
 
     // ---- OK ------------------------------------------------------------------
     // "caption 'name':", the head of a row's message.

@@ -33,22 +33,6 @@ void showTagCells(StringTable& table, int row, bool tagged)
         table(row, 6).clear();
 }
 
-// What variable `index` (C: component `second` in stream `index`) holds
-// for a type, value or error cell.
-ExportConfiguration::HeldCell holdMeasured(Kind kind, int index, int second, int column)
-{
-    ExportConfiguration::HeldCell held {kind, index, second, column, QString(), 0};
-    if (column == DefCol::Type)
-        held.type = GetMeasurementText(kind, index, second);
-    else if (column == DefCol::Value)
-        held.number = GetMeasuredValue(kind, index, second);
-    else if (column == DefCol::Error)
-        held.number = GetMeasurementError(kind, index, second);
-    else
-        return {};
-    return held;
-}
-
 QString duplicateFault(const QString& caption)
 {
     return GetText(1637) + caption + QStringLiteral("' !") + kCrLf + kCrLf + GetText(1638);
@@ -153,8 +137,7 @@ bool ExportConfiguration::CommitMainCell(Kind kind, StringTable& table, int row,
         ComposeMainTag(kind, table, row);
         return true;
     }
-    const HeldCell cell = HoldMainCell(kind, table, row, column);
-    return cell.kind == Kind::None || WriteMeasuredCell(cell.kind, cell.index, cell.second, column, table(row, column));
+    return WriteMeasuredCell(HoldMainCell(kind, table, row, column), table(row, column));
 }
 
 bool ExportConfiguration::CommitSecondCell(Kind kind, int item, StringTable& table, int row, int column) const
@@ -165,37 +148,15 @@ bool ExportConfiguration::CommitSecondCell(Kind kind, int item, StringTable& tab
         ComposeSecondTag(kind, item, table, row);
         return true;
     }
-    const HeldCell cell = HoldSecondCell(kind, item, table, row, column);
-    return cell.kind == Kind::None || WriteMeasuredCell(cell.kind, cell.index, cell.second, column, table(row, column));
-}
-
-ExportConfiguration::HeldCell ExportConfiguration::HoldMainCell(Kind kind, const StringTable& table, int row, int column)
-{
-    if (!table.Contains(row, column) || !IsVariableListKind(kind))
-        return {};
-    const int index = RowItem(kind, table, row);
-    return index >= 1 ? holdMeasured(kind, index, 0, column) : HeldCell {};
+    return WriteMeasuredCell(HoldSecondCell(kind, item, table, row, column), table(row, column));
 }
 
 ExportConfiguration::HeldCell ExportConfiguration::HoldSecondCell(Kind kind, int item, const StringTable& table, int row,
                                                                   int column)
 {
-    if (!table.Contains(row, column) || kind != Kind::S || !IsSecondGridEditable(kind, item))
+    if (kind != Kind::S || !IsSecondGridEditable(kind, item))
         return {};
-    const int component = SecondRowItem(kind, item, table, row);
-    return component >= 1 ? holdMeasured(Kind::C, item, component, column) : HeldCell {};
-}
-
-void ExportConfiguration::PutBack(const HeldCell& held)
-{
-    if (held.kind == Kind::None)
-        return;
-    if (held.column == DefCol::Type)
-        SetMeasurementText(held.kind, held.index, held.second, held.type);
-    else if (held.column == DefCol::Value)
-        SetMeasuredValue(held.kind, held.index, held.second, held.number);
-    else if (held.column == DefCol::Error)
-        SetMeasurementError(held.kind, held.index, held.second, held.number);
+    return HoldComponentCell(item, table, row, column);
 }
 
 QString ExportConfiguration::DefaultUnit(Kind kind, int item, bool second)
@@ -203,7 +164,7 @@ QString ExportConfiguration::DefaultUnit(Kind kind, int item, bool second)
     if (second)
         return kind == Kind::RE ? gTask.Units.FlowRate : gTask.Units.Concentration;
     if (kind == Kind::QMIN)
-        return GetKindUnit(KindCode(kind));
+        return GetKindUnit(QuantityCodeOf(kind));
     return GetVariableUnit(kind, item);
 }
 

@@ -66,21 +66,9 @@ public:
     // the task did not take the text of a type, value or error cell.
     bool CommitMainCell(Kind kind, StringTable& table, int row, int column) const;
     bool CommitSecondCell(Kind kind, int item, StringTable& table, int row, int column) const;
-    // What the variable of a type, value or error cell holds for that cell
-    // (kind None when the cell writes nothing into the task). Taken before
-    // an edit of the cell; an edit whose text the task does not take puts it
-    // back, so that no in-between text of the edit stays in the task.
-    struct HeldCell {
-        Kind kind = Kind::None;
-        int index = 0;
-        int second = 0;
-        int column = -1;
-        QString type;
-        double number = 0;
-    };
-    static HeldCell HoldMainCell(Kind kind, const StringTable& table, int row, int column);
+    // What the variable of a second-grid type, value or error cell holds
+    // for that cell (kind None when the cell writes nothing into the task).
     static HeldCell HoldSecondCell(Kind kind, int item, const StringTable& table, int row, int column);
-    static void PutBack(const HeldCell& held);
     // The export tag of a row from its tag and unit cells (a blank unit is
     // the variable's and is written into the table).
     void ComposeMainTag(Kind kind, StringTable& table, int row) const;

@@ -87,7 +87,7 @@ ExportVariable Result(
     v.subIndex = subIndex;
     v.typeLetter = QStringLiteral("N");
     v.exportTag = exportTag;
-    v.taskUnit = GetKindUnit(kind);
+    v.taskUnit = GetKindUnit(ParseQuantityCode(kind));
     v.description = description;
     v.reconciled = value;
     v.reconciledOnly = true;
@@ -195,13 +195,13 @@ private:
         if (missing) {
             e.Value = kMissingValue;
         } else {
-            const UnitValue converted = ConvertFromTaskUnit(v.valueKind, e.Unit, value, v.unitIndex);
+            const UnitValue converted = ConvertFromTaskUnit(ParseQuantityCode(v.valueKind), e.Unit, value, v.unitIndex);
             if (!converted)
                 return false;
             e.Value = converted.value();
             if (column == kExportError) {
                 // Offsets of the unit (C against K) cancel in a difference.
-                const UnitValue zero = ConvertFromTaskUnit(v.valueKind, e.Unit, 0.0, v.unitIndex);
+                const UnitValue zero = ConvertFromTaskUnit(ParseQuantityCode(v.valueKind), e.Unit, 0.0, v.unitIndex);
                 if (!zero)
                     return false;
                 e.Value -= zero.value();

@@ -32,7 +32,7 @@ double ReadHistoryVariableValue(Kind kind, int item, int component, const QStrin
         if (!QueryHistoryVariableValue(ParseKind(code), item, component, time, last, QString::fromLatin1(column), found) ||
             !TryParseNumber(found.Value, stored) || IsMissingValue(stored))
             continue;
-        const UnitValue converted = ConvertToTaskUnit(code, found.Unit, stored, item);
+        const UnitValue converted = ConvertToTaskUnit(QuantityCodeOf(variable), found.Unit, stored, item);
         if (!converted)
             continue;
         info.Type = found.Type;

@@ -104,17 +104,15 @@ bool ImportDefinitions::IsConcEditable(int stream)
 
 // ---- Row writers ------------------------------------------------------------------------
 
-void ImportDefinitions::CommitRateCell(Kind kind, StringTable& table, int row, int column)
+bool ImportDefinitions::CommitRateCell(Kind kind, StringTable& table, int row, int column)
 {
     if (!table.Contains(row, column))
-        return;
+        return true;
     switch (column) {
     case ImpCol::Type:
     case ImpCol::Value:
     case ImpCol::Error:
-        if (const int index = RowItem(kind, table, row); index >= 1)
-            WriteMeasuredCell(kind, index, 0, column, table(row, column));
-        break;
+        return WriteMeasuredCell(HoldMainCell(kind, table, row, column), table(row, column));
     case ImpCol::Tag:
     case ImpCol::Unit:
     case ImpCol::Threshold:
@@ -126,19 +124,18 @@ void ImportDefinitions::CommitRateCell(Kind kind, StringTable& table, int row, i
     default:
         break;
     }
+    return true;
 }
 
-void ImportDefinitions::CommitConcCell(int stream, StringTable& table, int row, int column)
+bool ImportDefinitions::CommitConcCell(int stream, StringTable& table, int row, int column)
 {
     if (!table.Contains(row, column))
-        return;
+        return true;
     switch (column) {
     case ImpCol::Type:
     case ImpCol::Value:
     case ImpCol::Error:
-        if (const int component = RowComponent(table, row); IsConcEditable(stream) && component >= 1)
-            WriteMeasuredCell(Kind::C, stream, component, column, table(row, column));
-        break;
+        return WriteMeasuredCell(HoldConcCell(stream, table, row, column), table(row, column));
     case ImpCol::Tag:
     case ImpCol::Unit:
     case ImpCol::Threshold:
@@ -148,6 +145,12 @@ void ImportDefinitions::CommitConcCell(int stream, StringTable& table, int row, 
     default:
         break;
     }
+    return true;
+}
+
+ImportDefinitions::HeldCell ImportDefinitions::HoldConcCell(int stream, const StringTable& table, int row, int column)
+{
+    return IsConcEditable(stream) ? HoldComponentCell(stream, table, row, column) : HeldCell {};
 }
 
 void ImportDefinitions::WriteRateImport(Kind kind, StringTable& table, int row)

@@ -60,9 +60,14 @@ public:
     static bool IsConcEditable(int stream);
 
     // ---- Row writers -------------------------------------------------------------
-    // The table holds the cell's new text; the column says what reaches the task.
-    static void CommitRateCell(Kind kind, StringTable& table, int row, int column);
-    static void CommitConcCell(int stream, StringTable& table, int row, int column);
+    // The table holds the cell's new text; the column says what reaches the
+    // task. False when the task did not take the text of a type, value or
+    // error cell.
+    static bool CommitRateCell(Kind kind, StringTable& table, int row, int column);
+    static bool CommitConcCell(int stream, StringTable& table, int row, int column);
+    // What the variable of a concentration row's type, value or error cell
+    // holds for that cell (kind None when the cell writes nothing).
+    static HeldCell HoldConcCell(int stream, const StringTable& table, int row, int column);
     // Rebuilds the definition from columns 4 to 9: an empty unit becomes the
     // variable's (written into the table), a threshold that is no number is
     // emptied, a flag becomes "L"; empty when the source or tag is empty.

@@ -297,7 +297,9 @@ void ImportRowValue(const TaskModel& task, ImportRowsRun& run, ImportRow& row, d
                 row.Value = kMissingValue;
                 missing = true;
             } else {
-                const UnitValue converted = ConvertToTaskUnit(task, kind, unit, value, row.Index);
+                // A kind read from the history may come in any letter case.
+                const QuantityCode quantity = ParseQuantityCode(kind.trimmed().toUpper());
+                const UnitValue converted = ConvertToTaskUnit(task, quantity, unit, value, row.Index);
                 if (!converted) {
                     // A unit the program cannot convert gives no value at all.
                     WriteDebugLog({QStringLiteral("Tag '") + row.Tag + QStringLiteral("': unit ") + unit +
@@ -313,7 +315,7 @@ void ImportRowValue(const TaskModel& task, ImportRowsRun& run, ImportRow& row, d
                     row.Unit = unit;
                     double threshold = 0;
                     if (TryParseNumber(row.Threshold, threshold)) {
-                        const UnitValue t = ConvertToTaskUnit(task, kind, unit, threshold, row.Index);
+                        const UnitValue t = ConvertToTaskUnit(task, quantity, unit, threshold, row.Index);
                         if (t)
                             row.Threshold = NumberText(t.value());
                     }

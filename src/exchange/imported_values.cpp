@@ -92,7 +92,7 @@ HistoryStoreResult SaveImportedValuesToHistory(const QList<ImportedValueRow>& va
     HistRows rows;
     if (!values.isEmpty()) {
         HistRowFiller filler(rows);
-        const QString energyFlowUnit = GetKindUnit(KindCode(Kind::HF));
+        const QString energyFlowUnit = GetKindUnit(QuantityCode::HF);
         const TaskModel kept = gTask;
         for (const ImportedValueRow& row : values) {
             const QString kind = WrittenKind(row.kind);

@@ -361,7 +361,7 @@ void ListReactionGridRows(bool import, int node, StringTable& table)
         cells[1] = QStringLiteral("N");
         cells[2] = StrNumber(RoundHalfEven(t.Reactors.Extent.At(reactor, k) * 1e6) / 1e6).trimmed();
         if (!import)
-            putExportTag(cells, t.Reactors.ExtentTag.At(reactor, k), GetKindUnit(KindCode(Kind::RE)));
+            putExportTag(cells, t.Reactors.ExtentTag.At(reactor, k), GetKindUnit(QuantityCode::RE));
         putRow(table, k - 1, cells);
     }
 }
@@ -382,7 +382,7 @@ void ListQminGridRow(bool import, StringTable& table)
     cells[1] = QStringLiteral("N");
     cells[2] = QStringLiteral("1");
     if (!import)
-        putExportTag(cells, gTask.QminTag, GetKindUnit(KindCode(Kind::QMIN)));
+        putExportTag(cells, gTask.QminTag, GetKindUnit(QuantityCode::QMIN));
     putRow(table, 0, cells);
 }
 

@@ -186,9 +186,9 @@ UnitValue ConvertHistValue(Kind kind, int item, const QString& unit, double valu
     if (kind == Kind::IMB) {
         if (unit.trimmed() == QLatin1String("%"))
             return UnitValue::of(value);
-        return ConvertToTaskUnit(KindCode(Kind::MF), unit, value, item);
+        return ConvertToTaskUnit(QuantityCode::MF, unit, value, item);
     }
-    return ConvertToTaskUnit(KindCode(kind), unit, value, item);
+    return ConvertToTaskUnit(QuantityCodeOf(kind), unit, value, item);
 }
 
 SqlStatement SqlReadTrendValues(Kind kind, int item, int subItem, double start, double end,

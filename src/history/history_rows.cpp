@@ -135,7 +135,7 @@ void AddResultRow(HistRowFiller& rows, const QString& kind, int item, const QStr
 QString UnitOfListKind(const QString& kind)
 {
     // An auxiliary variable is stored without a unit.
-    return kind == QLatin1String("V") ? QString() : GetKindUnit(kind);
+    return kind == QLatin1String("V") ? QString() : GetKindUnit(ParseQuantityCode(kind));
 }
 
 // 100 % in the task's concentration unit.
@@ -174,7 +174,7 @@ void SaveReactionRows(HistRowFiller& rows)
 
 void SaveRunStatistics(HistRowFiller& rows)
 {
-    const QString unit = GetKindUnit(KindCode(Kind::QMIN));
+    const QString unit = GetKindUnit(QuantityCode::QMIN);
     for (int n = 1; n <= GetResultCodeCount(); ++n) {
         int position = 0;
         const QString code = GetResultCode(n, position);
@@ -406,7 +406,7 @@ void CollectHistoryRows(bool measuredOnly, HistRows& into)
     into.reserve(qsizetype(t.Streams.Count) * (1 + t.Components.Count) + t.Temperatures.Count + t.Pressures.Count +
                  t.Wetnesses.Count + t.Roughnesses.Count + t.Auxiliaries.Count + 2 * t.Exchangers.Count +
                  GetResultCodeCount() + 2 * t.Nodes.Count);
-    const QString energyFlowUnit = GetKindUnit(KindCode(Kind::HF));
+    const QString energyFlowUnit = GetKindUnit(QuantityCode::HF);
     for (int s = 1; s <= t.Streams.Count; ++s)
         SaveHistStreamFlow(rows, measuredOnly, s, energyFlowUnit);
     for (int s = 1; s <= t.Streams.Count; ++s) {

@@ -303,7 +303,7 @@ void HistKindCode(int kind, QString& caption, QString& unit)
     if (kind < 0 || kind >= kHistKindCount || kKinds[kind].caption == 0)
         return;
     caption = GetText(kKinds[kind].caption);
-    unit = GetKindUnit(kind == 14 ? KindCode(Kind::MF) : HistKindShortCode(kind));
+    unit = GetKindUnit(kind == 14 ? QuantityCode::MF : ParseQuantityCode(HistKindShortCode(kind)));
 }
 
 void HistKindFieldNames(int kind, QString& measured, QString& reconciled)

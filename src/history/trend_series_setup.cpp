@@ -27,7 +27,6 @@ void SetUpTrendSeries(QList<TrendSeries>& series, Kind kind, int slot, int index
 void DescribeHistSeries(Kind kind, int index, int subIndex, TrendSeries& s)
 {
     const TaskModel& t = gTask;
-    const QString& code = KindCode(kind);
     const auto is = [&](std::initializer_list<Kind> kinds) {
         for (const Kind k : kinds)
             if (kind == k)
@@ -53,7 +52,7 @@ void DescribeHistSeries(Kind kind, int index, int subIndex, TrendSeries& s)
     } else if (kind == Kind::RE) {
         s.Name = Enclosed(ValueAt(t.Reactions.Name, subIndex), ValueAt(t.Nodes.Id, index));
         s.Description = ValueAt(t.Reactions.Description, subIndex);
-        s.Unit = GetKindUnit(code);
+        s.Unit = GetKindUnit(QuantityCodeOf(kind));
     } else if (kind == Kind::QMIN) {
         int position = 0;
         s.Name = GetResultCode(index, position);

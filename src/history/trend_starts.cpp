@@ -90,7 +90,7 @@ void SetUpDialogSeries(TrendRecords& trend, const HistTrendDialog& dialog, int k
     const Kind itemKind = quantity == Kind::MF || quantity == Kind::HF || quantity == Kind::M ? Kind::S : quantity;
     SetUpTrendSeries(series, quantity, slot, FindVariableIndex(itemKind, text), 0);
     if (kind == 3)
-        series[slot].Unit = GetKindUnit(KindCode(Kind::HF));
+        series[slot].Unit = GetKindUnit(QuantityCode::HF);
 }
 
 QString DialogTrendTitle(const HistTrendDialog& dialog, int kind)

@@ -170,10 +170,9 @@ QString ImpExpDefsToExcel(const QStringList& tabKinds, const QStringList& tabCap
         subTitles[0] = streams ? GetText(126) + QStringLiteral("  <") + GetText(132) + u'>'
                                : GetText(105) + QStringLiteral("  <") + GetText(50) + u'>';
         subTitles[16] = GetText(124) + QStringLiteral("  <") + GetText(streams ? 132 : 50) + u'>';
-        const QString subKind = streams ? QStringLiteral("C") : KindCode(Kind::RE);
         sheets.append(sheetOf(streams ? QStringLiteral("C<S>") : QStringLiteral("R<N>"),
                               title + QStringLiteral(" - ") + GetText(streams ? 170 : 54) + QStringLiteral(" ") +
-                                  GetKindUnit(subKind, true).trimmed(),
+                                  GetKindUnit(streams ? QuantityCode::C : QuantityCode::RE, true).trimmed(),
                               subTitles, subRows));
     }
     // The workbook shows the sheets in reverse order of writing.

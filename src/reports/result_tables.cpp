@@ -178,7 +178,7 @@ void buildExtentRows(int position, ResultSheet& sheet)
         table(row, 1) = ValueAt(t.Reactions.Description, reaction);
         table(row, 2) = QStringLiteral("N");
         table(row, 5) = valueText(t.Reactors.Extent.Contains(reactor, k) ? t.Reactors.Extent.At(reactor, k) : 0.0);
-        table(row, 7) = GetKindUnit(KindCode(Kind::RE));
+        table(row, 7) = GetKindUnit(QuantityCode::RE);
         table(row, 9) = GetExportTagText(Kind::RE, node, k);
     }
 }
@@ -285,7 +285,7 @@ QString GetMeasurementDefinitionText(Kind kind, int item, int component)
         text = gTask.Components.ConcSource.At(masterOf(item), component);
     else if (const VariableList* list = variableList(kind))
         text = ValueAt(list->Source, item);
-    const MeasurementSpec spec = ParseMeasurementSpec(text, GetKindUnit(KindCode(kind)));
+    const MeasurementSpec spec = ParseMeasurementSpec(text, GetKindUnit(QuantityCodeOf(kind)));
     if (spec.Tag.isEmpty())
         return QString();
     return spec.Source + QLatin1Char(':') + spec.Tag + bracketed(spec.Unit) + spec.Threshold + spec.Flag
@@ -295,7 +295,7 @@ QString GetMeasurementDefinitionText(Kind kind, int item, int component)
 QString GetExportTagText(Kind kind, int item, int component)
 {
     const TaskModel& t = gTask;
-    const QString unit = GetKindUnit(KindCode(kind));
+    const QString unit = GetKindUnit(QuantityCodeOf(kind));
     if (kind == Kind::QMIN) {
         QString tag, tagUnit;
         SplitTagAndUnit(t.QminTag, unit, tag, tagUnit, true);

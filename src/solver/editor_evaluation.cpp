@@ -52,7 +52,8 @@ QString ExpressionResultUnit(const QString& text, bool internal)
         if (index <= 0)
             return fallback;
         const QString q = kind == QLatin1String("S") ? StreamQuantityKind(gTask, index) : kind;
-        const QString u = internal ? GetDefaultUnit(gTask, q) : GetVariableUnit(ParseKind(kind), index);
+        const QString u =
+            internal ? GetDefaultUnit(gTask, ParseQuantityCode(q)) : GetVariableUnit(ParseKind(kind), index);
         if ((!quantity.isEmpty() && (q != quantity || u != unit)) || u.isEmpty())
             return fallback;
         quantity = q;

@@ -222,7 +222,7 @@ VirtualCopyResult CopyVirtualConcentrations(bool convert)
                 continue;
             }
             if (convert) {
-                const UnitValue v = ConvertConcentration(GetDefaultUnit(solved, QStringLiteral("C")),
+                const UnitValue v = ConvertConcentration(GetDefaultUnit(solved, QuantityCode::C),
                                                          solved.Units.Concentration, value);
                 if (!v) {
                     result.skipped << skippedLine(n, name, "no conversion into the task's unit");
@@ -242,7 +242,7 @@ VirtualCopyResult CopyVirtualConcentrations(bool convert)
                 const double seconds =
                     IntervalSeconds(solved.BalancingPeriod, solved.StockCount, solved.BalanceEnd, start);
                 const UnitValue v =
-                    ConvertToTaskUnit(KindCode(Kind::MF), GetDefaultUnit(t, KindCode(Kind::MF)), value / seconds, s);
+                    ConvertToTaskUnit(QuantityCode::MF, GetDefaultUnit(t, QuantityCode::MF), value / seconds, s);
                 if (!v) {
                     result.skipped << skippedLine(n, name, "no conversion into the task's unit");
                     continue;

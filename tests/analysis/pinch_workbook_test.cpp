@@ -265,7 +265,7 @@ TEST_F(PinchWorkbookTest, SheetsChartsAndDrawingReadBack)
     QList<XlsxSheet> sheets;
     ASSERT_TRUE(ReadXlsxWorkbook(saved.path, sheets));
     ASSERT_EQ(sheets.size(), 4);
-    const QString unit = GetKindUnit(QStringLiteral("T"));
+    const QString unit = GetKindUnit(QuantityCode::T);
     const QStringList names { QStringLiteral("NG"), QStringLiteral("GCC"), QStringLiteral("DF"), QStringLiteral("CC") };
     const QStringList titles { QStringLiteral("Grid diagram"), QStringLiteral("Grand Composite Curve"),
         QStringLiteral("Driving forces"), QStringLiteral("Composite Curves") };
@@ -320,8 +320,8 @@ TEST_F(PinchWorkbookTest, SheetsChartsAndDrawingReadBack)
             << qPrintable(chart.left(400));
     EXPECT_LT(charts[2].indexOf(QStringLiteral("FF0000")), charts[2].indexOf(QStringLiteral("0000FF")));
     EXPECT_TRUE(charts[2].contains(QStringLiteral("CC!$B$8:$B$")));
-    EXPECT_TRUE(charts[2].contains(QStringLiteral("Enthalpy") + GetKindUnit(QStringLiteral("HF"), true)));
-    EXPECT_TRUE(charts[2].contains(QStringLiteral("Temperature") + GetKindUnit(QStringLiteral("T"), true)));
+    EXPECT_TRUE(charts[2].contains(QStringLiteral("Enthalpy") + GetKindUnit(QuantityCode::HF, true)));
+    EXPECT_TRUE(charts[2].contains(QStringLiteral("Temperature") + GetKindUnit(QuantityCode::T, true)));
     QString ccName, ccPart;
     ASSERT_TRUE(FindXlsxSheetPart(saved.path, QStringLiteral("CC"), ccName, ccPart));
     const QString ccDrawing = partText(saved.path, QStringLiteral("xl/drawings/drawing3.xml"));

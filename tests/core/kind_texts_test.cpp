@@ -48,11 +48,11 @@ TEST_F(KindTexts, UnitOfEveryKind)
         {"INDEP", false, "1"},     {"XYZ", true, ""},          {"S", true, ""},         {"IMB", false, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GetKindUnit(c.kind, c.brackets), c.unit) << c.kind;
+        EXPECT_EQ(GetKindUnit(ParseQuantityCode(c.kind), c.brackets), c.unit) << c.kind;
     gTask.Units.Density.clear();
-    EXPECT_EQ(GetKindUnit("D", true), "");  // an empty unit has no brackets
+    EXPECT_EQ(GetKindUnit(QuantityCode::D, true), "");  // an empty unit has no brackets
     gTask.Units.FlowRate.clear();
-    EXPECT_EQ(GetKindUnit("PC"), "BAR");
+    EXPECT_EQ(GetKindUnit(QuantityCode::PC), "BAR");
 }
 
 TEST_F(KindTexts, UnitOfOneStreamFollowsItsQuantityAndBasis)
@@ -93,12 +93,14 @@ TEST_F(KindTexts, CaptionsAndKindTexts)
     EXPECT_EQ(GetListEditorCaption(Kind::EPS, kindCaption), "Roughness variables");
     EXPECT_EQ(GetListEditorCaption(Kind::C, kindCaption), "");
 
-    const std::pair<const char*, const char*> kinds[] = {
-        {"S", "Stream"}, {"HF", "heat flow function"}, {"NR", "Node reaction"}, {"SP", "Saturated pressure"},
-        {"QMIN", "QMIN"}, {"F3", "Function"}, {"MWC", "MWC"}, {"#", "#"}, {"XYZ", "XYZ"},
+    // A kind without a text shows its code; None and Result have none.
+    const std::pair<Kind, const char*> kinds[] = {
+        {Kind::S, "Stream"}, {Kind::HF, "heat flow function"}, {Kind::NR, "Node reaction"},
+        {Kind::SP, "Saturated pressure"}, {Kind::QMIN, "QMIN"}, {Kind::F3, "Function"}, {Kind::MWC, "MWC"},
+        {Kind::Hash, "#"}, {Kind::None, ""}, {Kind::Result, ""},
     };
     for (const auto& [kind, text] : kinds)
-        EXPECT_EQ(GetVariableKindText(kind), text) << kind;
+        EXPECT_EQ(GetVariableKindText(kind), text) << KindCode(kind).toStdString();
 }
 
 TEST_F(KindTexts, VariablesDescribedInMessages)

@@ -27,7 +27,39 @@ TEST(NameLengths, TableOfKinds)
         {"17", 0}, {"", 0},
     };
     for (const auto& [kind, length] : cases)
-        EXPECT_EQ(GetNameMaxLength(kind), length) << kind;
+        EXPECT_EQ(GetNameMaxLength(ParseNameField(kind)), length) << kind;
+}
+
+TEST(NameLengths, EveryFieldCodeReadsBack)
+{
+    const char* const codes[] = {
+        "N", "S", "E", "G", "C", "R", "F", "T", "P", "X", "EPS", "V", "SRC", "I", "D", "HD", "VARI", "UE", "UDE",
+        "UF", "H", "TP", "LN", "3", "4", "12", "16", "30", "60", "90",
+    };
+    int count = 0;
+    for (const char* code : codes) {
+        const NameField field = ParseNameField(code);
+        EXPECT_NE(field, NameField::None) << code;
+        EXPECT_EQ(NameFieldCode(field), code) << code;
+        ++count;
+    }
+    EXPECT_EQ(count, static_cast<int>(NameField::Text90));  // one code per field besides None
+    EXPECT_EQ(NameFieldCode(NameField::None), "");
+    for (const char* text : {"", "Y", "17", "MF", "L N"})
+        EXPECT_EQ(ParseNameField(text), NameField::None) << '"' << text << '"';
+    // The name of a kind's or a list's item is the field its code reads as.
+    const std::pair<Kind, NameField> kinds[] = {
+        {Kind::S, NameField::S},   {Kind::N, NameField::N},   {Kind::UDE, NameField::UDE}, {Kind::EPS, NameField::EPS},
+        {Kind::MF, NameField::None}, {Kind::Result, NameField::None}, {Kind::None, NameField::None},
+    };
+    for (const auto& [kind, field] : kinds)
+        EXPECT_EQ(NameFieldOf(kind), field) << KindCode(kind).toStdString();
+    const std::pair<NameList, NameField> lists[] = {
+        {NameList::S, NameField::S},    {NameList::HD, NameField::HD},  {NameList::VARI, NameField::VARI},
+        {NameList::Y, NameField::None}, {NameList::None, NameField::None},
+    };
+    for (const auto& [list, field] : lists)
+        EXPECT_EQ(NameFieldOf(list), field) << NameListCode(list).toStdString();
 }
 
 TEST(NameLengths, TruncationCutsAndRefusesTheKey)
@@ -36,17 +68,17 @@ TEST(NameLengths, TruncationCutsAndRefusesTheKey)
     QString text = "ABCDEFGHIJK";  // 11 characters, components take 10
     QString previous;
     int key = 'K';
-    TruncateToNameLength("C", text, previous, key);
+    TruncateToNameLength(NameField::C, text, previous, key);
     EXPECT_EQ(text, "ABCDEFGHIJ");
     EXPECT_EQ(previous, "ABCDEFGHIJ");
     EXPECT_EQ(key, 0);
     EXPECT_EQ(test::recorder().beeps, 1);
     text = "ABCDEFGHIJK";
     key = 8;  // backspace passes
-    TruncateToNameLength("C", text, previous, key);
+    TruncateToNameLength(NameField::C, text, previous, key);
     EXPECT_EQ(text, "ABCDEFGHIJK");
     key = 'A';
-    TruncateToNameLength("Y", text, previous, key);  // no limit
+    TruncateToNameLength(ParseNameField("Y"), text, previous, key);  // no limit
     EXPECT_EQ(key, 'A');
 }
 

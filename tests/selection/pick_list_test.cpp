@@ -191,7 +191,9 @@ TEST_F(PickListTest, Captions)
 // sorted list is in character-code order apart from the blank last row.
 TEST_F(PickListTest, EveryKindBuilds)
 {
-    const QStringList codes = PickKindCodes();
+    QStringList codes;
+    for (const PickCode code : PickKindCodes())
+        codes.append(PickCodeText(code));
     EXPECT_GE(codes.size(), 140);
     EXPECT_EQ(codes.size(), QSet<QString>(codes.begin(), codes.end()).size());
     for (const QString& code : codes) {
@@ -216,8 +218,8 @@ TEST_F(PickListTest, ColumnWidths)
     EXPECT_EQ(Pick(QStringLiteral("RN")).widths, QList<int>({3000}));
     EXPECT_EQ(Pick(QStringLiteral("FTP")).widths, QList<int>({300, 5700}));
     EXPECT_EQ(Pick(QStringLiteral("VARI0")).widths, QList<int>({2800, 4300, 0}));
-    EXPECT_EQ(PickColumnWidths(QStringLiteral("DCA*"), 2), QList<int>({3500, 1500}));
-    EXPECT_EQ(PickColumnWidths(QStringLiteral("QIR"), 1), QList<int>({7000}));
+    EXPECT_EQ(PickColumnWidths(PickCode::DCAStar, 2), QList<int>({3500, 1500}));
+    EXPECT_EQ(PickColumnWidths(PickCode::QIR, 1), QList<int>({7000}));
 }
 
 TEST_F(PickListTest, PreselectedRow)
@@ -323,7 +325,7 @@ TEST_F(PickListTest, AnswersByKind)
 
     // The hidden third column of the computed variables answers in ItemIndex.
     PickList computed;
-    computed.kind = FindPickKind(QStringLiteral("EP"));
+    computed.kind = FindPickKind(PickCode::EP);
     computed.table = StringTable(0, 2);
     computed.table(0, 0) = QStringLiteral(" T   T1 ");
     computed.table(0, 2) = QStringLiteral("17");

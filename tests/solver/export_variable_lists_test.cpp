@@ -30,7 +30,7 @@ TEST_F(ExportLists, ResultListHoldsTheSpecifiedEntries)
 {
     RegisterTrg();
     const double missing = kMissingValue;
-    const QString htc = GetKindUnit(QStringLiteral("HTC"));
+    const QString htc = GetKindUnit(QuantityCode::HTC);
     const struct {
         QString tag, valueKind;
         double value;

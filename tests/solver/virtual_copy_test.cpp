@@ -93,7 +93,7 @@ TEST_F(VirtualCopyTest, FlowAndConcentrationResultsAreCopiedInTheBalanceBasis)
     // 7200 kg over the hour are 2 kg/s, 7.2 t/h.
     EXPECT_NEAR(gTask.Streams.CalculatedValue[2], 7.2, 1e-12);
     const double percent =
-        ConvertConcentration(GetDefaultUnit(gTaskSolved, QStringLiteral("C")), QStringLiteral("%"), 0.25).value();
+        ConvertConcentration(GetDefaultUnit(gTaskSolved, QuantityCode::C), QStringLiteral("%"), 0.25).value();
     EXPECT_NEAR(gTask.Components.ConcCalculated(1, 2), percent, 1e-12);
     EXPECT_NEAR(percent, 25.0, 1e-12);
 }

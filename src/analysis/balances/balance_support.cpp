@@ -89,7 +89,7 @@ QString StreamFlowUnit(int stream)
 
 QString DefaultFlowUnitOfTask()
 {
-    return GetDefaultUnit(gTask, KindCode(Kind::MF));
+    return GetDefaultUnit(gTask, QuantityCode::MF);
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ void fillTerminal(int stream, double base, double f, bool measured, Cells& table
     if (!q.ok)
         return;
     const UnitValue heat =
-        ConvertToTaskUnit(KindCode(Kind::HF), GetDefaultUnit(t, KindCode(Kind::HF)), base * q.PerBaseRate(), stream);
-    const UnitValue specific = ConvertToTaskUnit(QStringLiteral("SE"), GetDefaultUnit(t, QStringLiteral("SE")), q.h, stream);
+        ConvertToTaskUnit(QuantityCode::HF, GetDefaultUnit(t, QuantityCode::HF), base * q.PerBaseRate(), stream);
+    const UnitValue specific = ConvertToTaskUnit(QuantityCode::SE, GetDefaultUnit(t, QuantityCode::SE), q.h, stream);
     if (!heat || !specific)
         return;
     v.heatKnown = true;
@@ -94,7 +94,7 @@ void fillTerminal(int stream, double base, double f, bool measured, Cells& table
     table.put(row, kBalanceHeatFlow, v.heat);
     table.put(row, kBalanceEnthalpy, v.enthalpy, FormatAdaptive);
     if (q.cpOk) {
-        const UnitValue cp = ConvertToTaskUnit(QStringLiteral("CP"), GetDefaultUnit(t, QStringLiteral("CP")), q.cp, stream);
+        const UnitValue cp = ConvertToTaskUnit(QuantityCode::CP, GetDefaultUnit(t, QuantityCode::CP), q.cp, stream);
         if (cp)
             table.put(row, kBalanceHeatCapacity, cp.value(), FormatAdaptive);
     }

@@ -157,16 +157,16 @@ private:
             }
             watts -= q0;
         }
-        const UnitValue heat = ConvertToTaskUnit(KindCode(Kind::HF), GetDefaultUnit(t, KindCode(Kind::HF)), watts, s);
+        const UnitValue heat = ConvertToTaskUnit(QuantityCode::HF, GetDefaultUnit(t, QuantityCode::HF), watts, s);
         const UnitValue specific =
-            ConvertToTaskUnit(QStringLiteral("SE"), GetDefaultUnit(t, QStringLiteral("SE")), q.h + q.e, s);
+            ConvertToTaskUnit(QuantityCode::SE, GetDefaultUnit(t, QuantityCode::SE), q.h + q.e, s);
         if (!heat || !specific)
             return false;
         side.put(row, kBalanceHeatFlow, heat.value());
         side.heat += heat.value();
         side.put(row, kBalanceEnthalpy, specific.value(), FormatAdaptive);
         if (q.cpOk) {
-            const UnitValue cp = ConvertToTaskUnit(QStringLiteral("CP"), GetDefaultUnit(t, QStringLiteral("CP")), q.cp, s);
+            const UnitValue cp = ConvertToTaskUnit(QuantityCode::CP, GetDefaultUnit(t, QuantityCode::CP), q.cp, s);
             if (cp)
                 side.put(row, kBalanceHeatCapacity, cp.value(), FormatAdaptive);
         }

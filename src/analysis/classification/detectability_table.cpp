@@ -30,7 +30,7 @@ double unitFactor(const QString& kind, int index)
     QString unit;
     double offset = 0;
     const QString code = kind == QLatin1String("S") ? GetStreamQuantityCode(index) : kind;
-    double e = GetVariableTypeFactor(gTask, code, index, unit, offset);
+    double e = GetVariableTypeFactor(gTask, ParseQuantityCode(code), index, unit, offset);
     if (kind == QLatin1String("S") && code != QLatin1String("M"))
         e *= gTask.PeriodFactor;
     return e;

@@ -60,7 +60,8 @@ bool isMeasuredRedundantType(const QString& type) { return type.startsWith(QLati
 
 double inTaskUnit(const QString& kind, int index, double value)
 {
-    const UnitValue v = ConvertToTaskUnit(kind, GetDefaultUnit(gTask, kind), value, index);
+    const QuantityCode quantity = ParseQuantityCode(kind);
+    const UnitValue v = ConvertToTaskUnit(quantity, GetDefaultUnit(gTask, quantity), value, index);
     if (!v.ok())
         throw AnalysisFailure {ErrorInfo {kUnitDivisionErrorNumber, QString::fromLatin1(kUnitDivisionErrorText)}};
     return v.value();

@@ -65,7 +65,7 @@ void writeComponentRows(ListingFile& file, int s, int width, int basis, bool ski
         && IsNearZero(ValueAt(t.Streams.CalculatedValue, s)))
         return;
     const int dry = skipDry ? GetDryBasisComponent(s, ValueAt(t.ConcBasis, m)) : 0;
-    const QString unit = GetKindUnit(QStringLiteral("C"), false) + GetBasisCaption(basis);
+    const QString unit = GetKindUnit(QuantityCode::C, false) + GetBasisCaption(basis);
     int first = 0, last = 0;
     GetListedComponentRange(m, first, last);
     for (int c = first; c <= last; ++c) {

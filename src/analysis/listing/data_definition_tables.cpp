@@ -119,7 +119,7 @@ public:
 private:
     void writeHeading()
     {
-        WriteSectionTitle(file_, GetText(1666), QString(), true);
+        WriteSectionTitle(file_, GetText(1666), QuantityCode::None, true);
         file_.empty();
         WriteDashedHeading(file_, L(184, width_ + 1) + L(121, 5) + L(164, 11) + L(202, 33) + L(205, 11) +
                                       L(2127, width_ + 5));

@@ -80,7 +80,7 @@ void WriteHeatFunctionTable(ListingFile& file)
     const HeatFunctionList& f = gTask.HeatFunctions;
     if (f.Count <= 0)
         return;
-    WriteSectionTitle(file, GetText(67), QStringLiteral("F"));
+    WriteSectionTitle(file, GetText(67), QuantityCode::F);
     file.empty();
     WriteDashedHeading(file, L(781, 12) + L(997, 7) + R(QStringLiteral("A"), 9) + R(QStringLiteral("B"), 11) +
                                  R(QStringLiteral("C"), 11) + R(91, 11));

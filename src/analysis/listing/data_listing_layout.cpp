@@ -63,19 +63,19 @@ int HeadingWidth(int textNumber, int width)
     return std::max(width, int(GetText(textNumber).size()) + 1);
 }
 
-QString TitleLine(const QString& caption, const QString& unitKind, bool upper)
+QString TitleLine(const QString& caption, QuantityCode unitOf, bool upper)
 {
     QString line = kBlank + SpaceOutText(upper ? caption.toUpper() : caption);
-    if (!unitKind.isEmpty())
-        line += QStringLiteral("   ") + GetKindUnit(unitKind, true);
+    if (unitOf != QuantityCode::None)
+        line += QStringLiteral("   ") + GetKindUnit(unitOf, true);
     return line;
 }
 
-void WriteSectionTitle(ListingFile& file, const QString& caption, const QString& unitKind, bool upper)
+void WriteSectionTitle(ListingFile& file, const QString& caption, QuantityCode unitOf, bool upper)
 {
     file.empty();
     file.empty();
-    file.line(TitleLine(caption, unitKind, upper));
+    file.line(TitleLine(caption, unitOf, upper));
 }
 
 void WriteDashedHeading(ListingFile& file, const QString& heading)

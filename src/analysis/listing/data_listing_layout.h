@@ -4,6 +4,7 @@
 // look-ups of the names a task item refers to.
 
 #include "analysis/listing/system_data_listing.h"
+#include "core/units/units.h"
 #include "solver/solver.h"
 
 #include <QList>
@@ -51,11 +52,11 @@ int HeadingWidth(int textNumber, int width);
 
 // Two empty lines, then the title line: the blank and the caption spaced out
 // (upper-cased first when asked), followed by three blanks and " [unit]" of
-// the kind when one is given.
-void WriteSectionTitle(ListingFile& file, const QString& caption, const QString& unitKind = QString(),
+// the quantity when one is given.
+void WriteSectionTitle(ListingFile& file, const QString& caption, QuantityCode unitOf = QuantityCode::None,
                        bool upper = false);
 // The title line alone.
-QString TitleLine(const QString& caption, const QString& unitKind = QString(), bool upper = false);
+QString TitleLine(const QString& caption, QuantityCode unitOf = QuantityCode::None, bool upper = false);
 // The blank and the heading, then the blank and as many "-" as the heading has
 // characters.
 void WriteDashedHeading(ListingFile& file, const QString& heading);

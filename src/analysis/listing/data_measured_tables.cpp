@@ -82,7 +82,7 @@ void writeMaterialStreams(ListingFile& file, int streamWidth)
         const QString row = kBlank + name + L(t.Stock.value(s) == 1 ? 1805 : 60, 12) + L(type, 3) +
                             FormatNumberFieldAuto(measured, 9, 4) + kTwo + errorShift + MaxErrorField(type, maxError, 5, 4);
         file.line(FitToWidth(row, width) + kTwo + flowUnit(s));
-        const QString concUnit = GetKindUnit(QStringLiteral("C")) + GetBasisCaption(t.ConcBasis.value(master));
+        const QString concUnit = GetKindUnit(QuantityCode::C) + GetBasisCaption(t.ConcBasis.value(master));
         for (int k = 1; k <= c.Count; ++k) {
             const QString concType = c.ConcType.At(master, k);
             const QString comp = kBlank + Blanks(streamWidth + 1) + L(c.Name.value(k), 12) + L(concType, 4) +
@@ -143,8 +143,8 @@ void writePipes(ListingFile& file, int sw)
     const int tw = NameWidth(t.Temperatures.Name, t.Temperatures.Count);
     file.empty();
     file.empty();
-    file.line(kBlank + SpaceOutText(GetText(78)) + QStringLiteral("   ") + GetKindUnit(QStringLiteral("L"), true) +
-              QStringLiteral("   ") + GetKindUnit(QStringLiteral("T"), true));
+    file.line(kBlank + SpaceOutText(GetText(78)) + QStringLiteral("   ") + GetKindUnit(QuantityCode::L, true) +
+              QStringLiteral("   ") + GetKindUnit(QuantityCode::T, true));
     file.empty();
     WriteUnderlinedHeading(file, pipeHeading(sw, rw, tw));
     for (int s : StreamNameOrder()) {
@@ -178,7 +178,7 @@ void writePumps(ListingFile& file, int sw)
         return;
     file.empty();
     file.empty();
-    file.line(kBlank + SpaceOutText(GetText(79)) + kBlank + GetKindUnit(QStringLiteral("PC"), true) + Blanks(10) +
+    file.line(kBlank + SpaceOutText(GetText(79)) + kBlank + GetKindUnit(QuantityCode::PC, true) + Blanks(10) +
               GetText(841, 0));
     file.empty();
     WriteUnderlinedHeading(file, GetText(83));
@@ -196,7 +196,7 @@ void writeEnergyStreams(ListingFile& file, int sw)
     const TaskModel& t = gTask;
     file.empty();
     file.empty();
-    const QString unit = ToWattUnit(GetKindUnit(KindCode(Kind::HF)));
+    const QString unit = ToWattUnit(GetKindUnit(QuantityCode::HF));
     file.line(kBlank + SpaceOutText(GetText(71).toUpper()) +
               (unit.isEmpty() ? QString() : QStringLiteral("    [") + unit + QLatin1Char(']')));
     file.empty();
@@ -234,12 +234,12 @@ VariableNameOrders WriteVariableTables(ListingFile& file)
     const struct {
         const VariableList* list;
         int title;
-        const char* unitKind;
-    } tables[] = {{&t.Temperatures, 66, "T"},
-                  {&t.Pressures, 903, "P"},
-                  {&t.Wetnesses, 901, "X"},
-                  {&t.Roughnesses, 904, "EPS"},
-                  {&t.Auxiliaries, 1088, ""}};
+        QuantityCode unitOf;
+    } tables[] = {{&t.Temperatures, 66, QuantityCode::T},
+                  {&t.Pressures, 903, QuantityCode::P},
+                  {&t.Wetnesses, 901, QuantityCode::X},
+                  {&t.Roughnesses, 904, QuantityCode::EPS},
+                  {&t.Auxiliaries, 1088, QuantityCode::None}};
     VariableNameOrders orders;
     for (int k = 0; k < 5; ++k) {
         const VariableList& v = *tables[k].list;
@@ -248,7 +248,7 @@ VariableNameOrders WriteVariableTables(ListingFile& file)
             continue;
         const int column = NameWidth(v.Name, v.Count) + 1;
         const bool auxiliary = k == 4;
-        WriteSectionTitle(file, GetText(tables[k].title), QString::fromLatin1(tables[k].unitKind));
+        WriteSectionTitle(file, GetText(tables[k].title), tables[k].unitOf);
         file.empty();
         const ValueColumns columns;
         const QString heading = L(781, column) + columns.heading();

@@ -53,7 +53,7 @@ void writeHydraulicNodes(ListingFile& file, const QList<int>& order, int nodeWid
 {
     const TaskModel& t = gTask;
     const QString elevation = GetText(848);
-    WriteSectionTitle(file, GetText(787), QStringLiteral("L"), true);
+    WriteSectionTitle(file, GetText(787), QuantityCode::L, true);
     file.empty();
     WriteUnderlinedHeading(file, L(781, nodeWidth + 1) + L(elevation, int(elevation.size()) + 3) + L(849, 25));
     const int places = std::max(1, int(elevation.size()) - 3);

@@ -266,7 +266,7 @@ void WriteConcentrationsOutOfRange(ListingFile& file, int item, int& count)
                 c = std::max(c, len + int(ends(s).size()));
     }
     const int d = std::max(10, LongestComponentName());
-    const QString unit = GetKindUnit(QStringLiteral("C"), false) + GetBasisCaption(t.BalanceBasis);
+    const QString unit = GetKindUnit(QuantityCode::C, false) + GetBasisCaption(t.BalanceBasis);
     const QString indent = itemIndent(item);
     SortStreamsByName();
     for (int s : StreamNameOrder()) {

@@ -181,7 +181,7 @@ void WriteStreamPropertyTable(ListingFile& file, const QList<int>& order)
     if (anyDensity) {
         file.sectionHeading(GetText(84).toUpper());
         file.underlined(BuildNameColumnHeading(Kind::S, GetText(132), GetText(85)), QStringLiteral("-"));
-        const int w = std::max(10, GetNameMaxLength(QStringLiteral("S")));
+        const int w = std::max(10, GetNameMaxLength(NameField::S));
         for (int s : order) {
             if (!IsMaterialStream(s))
                 continue;

@@ -18,9 +18,9 @@ namespace {
 const QChar kBlank = QLatin1Char(' ');
 const QString kTwo = QStringLiteral("  ");
 
-int nameWidth(const QString& kind)
+int nameWidth(NameField field)
 {
-    return std::max(10, GetNameMaxLength(kind));
+    return std::max(10, GetNameMaxLength(field));
 }
 
 // Items 1..count in the order of their names.
@@ -75,7 +75,7 @@ void writeVariableSection(ListingFile& file, const ListSection& sec)
     file.sectionHeading(GetText(sec.heading));
     file.underlined(BuildNameColumnHeading(sec.kind, GetText(1870), GetText(1074)), QStringLiteral("-"));
     const bool aux = sec.kind == Kind::V;
-    const QString unit = GetKindUnit(KindCode(sec.kind), false);
+    const QString unit = GetKindUnit(QuantityCodeOf(sec.kind), false);
     for (int i : nameOrder(list.Name, list.Count)) {
         const QString name = ValueAt(list.Name, i);
         if (sec.skipCompanions && name.contains(QLatin1String(kStockCompanionMarker)))
@@ -123,14 +123,14 @@ void WriteHydraulicTable(ListingFile& file)
 {
     if (gSolver.HydraulicCalculation == 0)
         return;
-    const int w = nameWidth(QStringLiteral("S"));
+    const int w = nameWidth(NameField::S);
     file.sectionHeading(GetText(78));
     const QString heading = PadTextField(GetText(132), w + 1, true) + PadTextField(GetText(1227), 10, false)
         + PadTextField(GetText(1228), 16, false) + PadTextField(GetText(1229), 16, false)
         + PadTextField(QStringLiteral("f"), 9, false) + PadTextField(QStringLiteral("Re"), 10, false);
-    const QString units = QString(w + 1, kBlank) + PadTextField(GetKindUnit(QStringLiteral("D"), true), 10, false)
-        + PadTextField(GetKindUnit(QStringLiteral("DV"), true), 16, false)
-        + PadTextField(GetKindUnit(QStringLiteral("P"), true), 16, false);
+    const QString units = QString(w + 1, kBlank) + PadTextField(GetKindUnit(QuantityCode::D, true), 10, false)
+        + PadTextField(GetKindUnit(QuantityCode::DV, true), 16, false)
+        + PadTextField(GetKindUnit(QuantityCode::P, true), 16, false);
     writeTableHeading(file, heading, units);
     for (int s : StreamNameOrder()) {
         if (ValueAt(gTask.Hydraulic, s) != 1)
@@ -148,12 +148,12 @@ void WriteNodePressureTable(ListingFile& file)
     const NodeList& nodes = gTask.Nodes;
     if (gSolver.HydraulicCalculation == 0 || nodes.HydraulicCount <= 0)
         return;
-    const int w = nameWidth(QStringLiteral("N"));
+    const int w = nameWidth(NameField::N);
     file.sectionHeading(GetText(787).toUpper());
     const QString heading = PadTextField(GetText(50), w + 1, true) + PadTextField(GetText(135), 16, false)
         + PadTextField(GetText(848), 20, false);
-    const QString units = QString(w + 1, kBlank) + PadTextField(GetKindUnit(QStringLiteral("P"), true), 16, false)
-        + PadTextField(GetKindUnit(QStringLiteral("L"), true), 20, false);
+    const QString units = QString(w + 1, kBlank) + PadTextField(GetKindUnit(QuantityCode::P, true), 16, false)
+        + PadTextField(GetKindUnit(QuantityCode::L, true), 20, false);
     writeTableHeading(file, heading, units);
     for (int n : nameOrder(nodes.Id, nodes.Count)) {
         if (ValueAt(nodes.Hydraulic, n) != 1)
@@ -180,11 +180,11 @@ void WriteReactionExtentTable(ListingFile& file)
         file.sectionHeading(GetText(1093));
         file.underlined(BuildNameColumnHeading(Kind::N, GetText(50), GetText(1094)), QStringLiteral("-"));
     }
-    const int w = nameWidth(QStringLiteral("N"));
+    const int w = nameWidth(NameField::N);
     QString internalUnit;
     double offset = 0;
-    const double factor = GetVariableTypeFactor(t, KindCode(Kind::RE), 0, internalUnit, offset);
-    const QString unit = GetKindUnit(KindCode(Kind::RE), false);
+    const double factor = GetVariableTypeFactor(t, QuantityCode::RE, 0, internalUnit, offset);
+    const QString unit = GetKindUnit(QuantityCode::RE, false);
     for (int r = 1; r <= t.Reactors.Count; ++r) {
         const int node = ValueAt(t.Reactors.Node, r);
         for (int k = 1; k <= ValueAt(t.Reactors.ReactionCount, r); ++k) {
@@ -246,10 +246,10 @@ void WriteExchangerTable(ListingFile& file)
     QString heading = QString(std::max(0, a + 14 - b), kBlank) + columns;
     const QString name = GetText(1870);
     heading.replace(0, std::min(heading.size(), name.size()), name.left(heading.size()));
-    const QString heatFlow = bracketed(ToWattUnit(GetKindUnit(KindCode(Kind::HF), false)));
+    const QString heatFlow = bracketed(ToWattUnit(GetKindUnit(QuantityCode::HF, false)));
     const QString units = QString(a, kBlank) + PadTextField(heatFlow, 14, false) + PadTextField(heatFlow, 14, false)
-        + PadTextField(heatFlow, 15, false) + PadTextField(GetKindUnit(QStringLiteral("T"), true), 11, false)
-        + PadTextField(bracketed(ToWattUnit(GetKindUnit(KindCode(Kind::HTC), false))), 11, false);
+        + PadTextField(heatFlow, 15, false) + PadTextField(GetKindUnit(QuantityCode::T, true), 11, false)
+        + PadTextField(bracketed(ToWattUnit(GetKindUnit(QuantityCode::HTC, false))), 11, false);
     writeTableHeading(file, heading, units);
     for (int e : nameOrder(x.Id, x.Count))
         file.line(kBlank + GetExchangerResultText(e));

@@ -342,9 +342,9 @@ QString PinchSheetTitle(const QString& title, pinch::PinchLabel label, double dT
 PinchWorkbookContent BuildPinchWorkbook(const pinch::PinchResult& result)
 {
     PinchWorkbookContent content;
-    const QString tUnit = GetKindUnit(QStringLiteral("T"));
-    const QString tBracketed = GetKindUnit(QStringLiteral("T"), true);
-    const QString qBracketed = GetKindUnit(KindCode(Kind::HF), true);
+    const QString tUnit = GetKindUnit(QuantityCode::T);
+    const QString tBracketed = GetKindUnit(QuantityCode::T, true);
+    const QString qBracketed = GetKindUnit(QuantityCode::HF, true);
     const double eps = ZeroTolerance();
     const auto titleOf = [&](const char* text) {
         return PinchSheetTitle(QString::fromLatin1(text), result.label, result.dTminReported, tUnit);

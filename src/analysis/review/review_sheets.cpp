@@ -331,7 +331,7 @@ QVariantList KineticCells(int heatNode, int s, int k)
             molar = mw;
     }
     const UnitValue specific =
-        ConvertSpecificEnergy(GetDefaultUnit(t, QStringLiteral("SE")), t.Units.SpecificEnergy, energy * molar);
+        ConvertSpecificEnergy(GetDefaultUnit(t, QuantityCode::SE), t.Units.SpecificEnergy, energy * molar);
     if (!specific.ok())
         return QVariantList(2);
     return {density / gFactorDensity, specific.value()};

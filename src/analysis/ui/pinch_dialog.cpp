@@ -41,8 +41,8 @@ bool isValueText(const QString& text)
 
 frmPinch::frmPinch(QWidget* parent) : FormBase(QStringLiteral("frmPinch"), parent)
 {
-    temperatureUnit_ = GetKindUnit(QStringLiteral("T"), true);
-    energyUnit_ = GetKindUnit(KindCode(Kind::HF), true);
+    temperatureUnit_ = GetKindUnit(QuantityCode::T, true);
+    energyUnit_ = GetKindUnit(QuantityCode::HF, true);
     BuildForm();
     LoadForm(kHelpContext);
     model_.Load();

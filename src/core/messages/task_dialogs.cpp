@@ -161,7 +161,7 @@ bool CheckNewItemName(NameList list, int index, const QString& name)
         {"Y", 564, 565, &t.YieldGroups.Name, t.YieldGroups.Count},
         {"D", 531, 532, nullptr, t.Comments.Count},
     };
-    gNameDialog.MaxLength = GetNameMaxLength(k);
+    gNameDialog.MaxLength = GetNameMaxLength(NameFieldOf(list));
     gNameDialog.Texts = QStringList(5);
     QString proposed;
     int item = 0;
@@ -197,7 +197,7 @@ bool PrepareRename(NameList list, int index)
     const QString k = NameListCode(list);
     const TaskModel& t = gTask;
     NameDialogIO& d = gNameDialog;
-    d.MaxLength = GetNameMaxLength(k);
+    d.MaxLength = GetNameMaxLength(NameFieldOf(list));
     d.Texts = QStringList(5);
     d.Texts[3] = GetNameLengthHint(d.MaxLength);
     d.Texts[1] = TaskText(284);

@@ -6,7 +6,6 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/util/file_utils.h"
-#include "core/util/text_basics.h"
 
 #include <set>
 
@@ -83,33 +82,71 @@ QString NameListCode(NameList list)
     return QString();
 }
 
-int GetNameMaxLength(const QString& kind)
+namespace {
+
+struct NameFieldEntry {
+    NameField field;
+    const char* code;
+    int maxLength;
+};
+
+constexpr NameFieldEntry kNameFields[] = {
+    {NameField::N, "N", 16},          {NameField::S, "S", 16},        {NameField::E, "E", 16},
+    {NameField::G, "G", 20},          {NameField::C, "C", 10},        {NameField::R, "R", 10},
+    {NameField::F, "F", 10},          {NameField::T, "T", 18},        {NameField::P, "P", 18},
+    {NameField::X, "X", 18},          {NameField::EPS, "EPS", 18},    {NameField::V, "V", 18},
+    {NameField::SRC, "SRC", 10},      {NameField::I, "I", 16},        {NameField::D, "D", 50},
+    {NameField::HD, "HD", 60},        {NameField::VARI, "VARI", 50},  {NameField::UE, "UE", 16},
+    {NameField::UDE, "UDE", 16},      {NameField::UF, "UF", 16},      {NameField::H, "H", 10},
+    {NameField::TP, "TP", 1},         {NameField::LN, "LN", 40},      {NameField::Text3, "3", 3},
+    {NameField::Text4, "4", 4},       {NameField::Text12, "12", 12},  {NameField::Text16, "16", 16},
+    {NameField::Text30, "30", 30},    {NameField::Text60, "60", 60},  {NameField::Text90, "90", 90},
+};
+
+const NameFieldEntry* EntryOf(NameField field)
 {
-    const QString k = kind.trimmed().toUpper();
-    if (IsOneOf(k, {"N", "S", "E", "UE", "UDE", "UF", "I"}))
-        return 16;
-    if (IsOneOf(k, {"D", "VARI"}))
-        return 50;
-    if (k == QLatin1String("G"))
-        return 20;
-    if (IsOneOf(k, {"C", "R", "F", "H", "SRC"}))
-        return 10;
-    if (IsOneOf(k, {"T", "P", "X", "EPS", "V"}))
-        return 18;
-    if (k == QLatin1String("TP"))
-        return 1;
-    if (k == QLatin1String("LN"))
-        return 40;
-    if (k == QLatin1String("HD"))
-        return 60;
-    if (IsOneOf(k, {"3", "4", "12", "16", "30", "60", "90"}))
-        return k.toInt();
-    return 0;
+    for (const auto& entry : kNameFields)
+        if (entry.field == field)
+            return &entry;
+    return nullptr;
 }
 
-void TruncateToNameLength(const QString& kind, QString& text, QString& previous, int& keyCode)
+}  // namespace
+
+NameField ParseNameField(const QString& code)
 {
-    const int limit = GetNameMaxLength(kind);
+    const QString k = code.trimmed().toUpper();
+    for (const auto& entry : kNameFields)
+        if (k == QLatin1String(entry.code))
+            return entry.field;
+    return NameField::None;
+}
+
+QString NameFieldCode(NameField field)
+{
+    const NameFieldEntry* entry = EntryOf(field);
+    return entry ? QLatin1String(entry->code) : QString();
+}
+
+NameField NameFieldOf(Kind kind)
+{
+    return ParseNameField(KindCode(kind));
+}
+
+NameField NameFieldOf(NameList list)
+{
+    return ParseNameField(NameListCode(list));
+}
+
+int GetNameMaxLength(NameField field)
+{
+    const NameFieldEntry* entry = EntryOf(field);
+    return entry ? entry->maxLength : 0;
+}
+
+void TruncateToNameLength(NameField field, QString& text, QString& previous, int& keyCode)
+{
+    const int limit = GetNameMaxLength(field);
     if (limit <= 0 || keyCode == 8 || keyCode == 13 || keyCode == 27 || text.size() <= limit)
         return;
     text.truncate(limit);

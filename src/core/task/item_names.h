@@ -4,6 +4,8 @@
 // A name's list is a NameList, read from its code once where the code
 // enters; the maximum lengths go by their field codes.
 
+#include "core/task/kind_codes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,15 +33,37 @@ NameList ParseNameList(const QString& code);
 // The code a list is written with; "" for NameList::None.
 QString NameListCode(NameList list);
 
-// The maximum name length of a kind: N, S, E 16; D 50; G 20; UE, UDE, UF 16;
-// C, R, F 10; T, P, X, EPS, V 18; H 10; TP 1; SRC 10; LN 40; HD 60; VARI 50;
-// I 16; 3, 4, 12, 16, 30, 60, 90 that number; 0 (no limit) for any other code.
-int GetNameMaxLength(const QString& kind);
+// The text fields whose length is limited, by the code a field is written
+// with in the editors' tables: the names of the lists above (Y has no
+// limit), the names of user equations and functions (UE, UDE, UF), H, a
+// measurement type (TP), a long description (LN) and free texts of 3, 4, 12,
+// 16, 30, 60 or 90 characters (written as that number).
+enum class NameField {
+    None,  // no limit
+    N, S, E, G, C, R, F, T, P, X, EPS, V, SRC, I, D, HD, VARI,
+    UE, UDE, UF,
+    H, TP, LN,
+    Text3, Text4, Text12, Text16, Text30, Text60, Text90,
+};
 
-// When the kind has a limit, the key is not backspace, enter or escape and the
-// text is longer than the limit: cuts the text to the limit, sets previous to
-// the cut text, the key code to 0 and sounds the signal.
-void TruncateToNameLength(const QString& kind, QString& text, QString& previous, int& keyCode);
+// The NameField of a code, trimmed and in any letter case; NameField::None
+// for any other text.
+NameField ParseNameField(const QString& code);
+// The code a field is written with; "" for NameField::None.
+QString NameFieldCode(NameField field);
+// The field of an item's name: the one its kind's or list's code reads as.
+NameField NameFieldOf(Kind kind);
+NameField NameFieldOf(NameList list);
+
+// The maximum length of a field: N, S, E 16; D 50; G 20; UE, UDE, UF 16;
+// C, R, F 10; T, P, X, EPS, V 18; H 10; TP 1; SRC 10; LN 40; HD 60; VARI 50;
+// I 16; the free texts their number; 0 (no limit) for NameField::None.
+int GetNameMaxLength(NameField field);
+
+// When the field has a limit, the key is not backspace, enter or escape and
+// the text is longer than the limit: cuts the text to the limit, sets
+// previous to the cut text, the key code to 0 and sounds the signal.
+void TruncateToNameLength(NameField field, QString& text, QString& previous, int& keyCode);
 
 // Where the names of the registered data sources (SRC) and the picture IDs of
 // the images database (I) come from; the subsystems that keep them install

@@ -23,17 +23,6 @@ QString T(int n, int language = -1)
     return GetText(n, language);
 }
 
-// The language text number of a kind in a table of (code, text) pairs; 0 when
-// the kind is not in it.
-template <size_t N>
-int TextOf(const std::pair<const char*, int> (&table)[N], const QString& kind)
-{
-    for (const auto& [code, text] : table)
-        if (kind == QLatin1String(code))
-            return text;
-    return 0;
-}
-
 }  // namespace
 
 QString GetKindCaption(Kind kind, bool alternative, int language)
@@ -72,24 +61,38 @@ QString GetListEditorCaption(Kind kind, QString& kindCaption)
     return text == 0 ? QString() : T(text);
 }
 
-QString GetVariableKindText(const QString& kind)
+QString GetVariableKindText(Kind kind)
 {
-    static const std::pair<const char*, int> kTexts[] = {
-        {"S", 132},   {"MF", 1142}, {"HF", 1143}, {"M", 1805},  {"C", 188},   {"T", 134},   {"P", 135},
-        {"X", 136},   {"EPS", 191}, {"V", 247},   {"E", 542},   {"HTC", 1104}, {"Q", 1787}, {"N", 50},
-        {"RN", 2022}, {"IMB", 2080}, {"R", 105},  {"RE", 2019}, {"F", 133},   {"F2", 133},  {"F3", 133},
-        {"UE", 1101}, {"UDE", 1101}, {"UF", 1101}, {"UDF", 1886}, {"MW", 1806}, {"GD", 759},
-    };
-    if (ParseKind(kind) == Kind::NR)
-        return QStringLiteral("Node reaction");
-    if (kind == QLatin1String("SP"))
-        return QStringLiteral("Saturated pressure");
-    if (kind == QLatin1String("ST"))
-        return QStringLiteral("Saturated temperature");
-    if (ParseKind(kind) == Kind::QMIN)
-        return GetText(GetResultCodeTextNumber(1));
-    const int text = TextOf(kTexts, kind);
-    return text == 0 ? kind : T(text);
+    int text = 0;
+    switch (kind) {
+    case Kind::S: text = 132; break;
+    case Kind::MF: text = 1142; break;
+    case Kind::HF: text = 1143; break;
+    case Kind::M: text = 1805; break;
+    case Kind::C: text = 188; break;
+    case Kind::T: text = 134; break;
+    case Kind::P: text = 135; break;
+    case Kind::X: text = 136; break;
+    case Kind::EPS: text = 191; break;
+    case Kind::V: text = 247; break;
+    case Kind::E: text = 542; break;
+    case Kind::HTC: text = 1104; break;
+    case Kind::Q: text = 1787; break;
+    case Kind::N: text = 50; break;
+    case Kind::RN: text = 2022; break;
+    case Kind::IMB: text = 2080; break;
+    case Kind::R: text = 105; break;
+    case Kind::RE: text = 2019; break;
+    case Kind::F: case Kind::F2: case Kind::F3: text = 133; break;
+    case Kind::UE: case Kind::UDE: case Kind::UF: text = 1101; break;
+    case Kind::MW: text = 1806; break;
+    case Kind::NR: return QStringLiteral("Node reaction");
+    case Kind::SP: return QStringLiteral("Saturated pressure");
+    case Kind::ST: return QStringLiteral("Saturated temperature");
+    case Kind::QMIN: return GetText(GetResultCodeTextNumber(1));
+    default: break;
+    }
+    return text == 0 ? KindCode(kind) : T(text);
 }
 
 QString DescribeVariable(Kind kind, int first)
@@ -227,13 +230,13 @@ QString GetExchangerResultText(int exchanger)
 {
     const TaskModel& t = gTask;
     const ExchangerList& e = t.Exchangers;
-    const QString heatUnit = GetDefaultUnit(t, QStringLiteral("Q"));
+    const QString heatUnit = GetDefaultUnit(t, QuantityCode::Q);
     auto heat = [&](const QList<double>& values) {
-        return ConvertToTaskUnit(t, QStringLiteral("Q"), heatUnit, ValueAt(values, exchanger), 0);
+        return ConvertToTaskUnit(t, QuantityCode::Q, heatUnit, ValueAt(values, exchanger), 0);
     };
-    const UnitValue htc = ConvertToTaskUnit(t, KindCode(Kind::HTC), GetDefaultUnit(t, KindCode(Kind::HTC)),
+    const UnitValue htc = ConvertToTaskUnit(t, QuantityCode::HTC, GetDefaultUnit(t, QuantityCode::HTC),
                                             ValueAt(e.Htc, exchanger), 0);
-    const double lmtd = ConvertTemperatureDifference(GetDefaultUnit(t, QStringLiteral("T")), t.Units.Temperature,
+    const double lmtd = ConvertTemperatureDifference(GetDefaultUnit(t, QuantityCode::T), t.Units.Temperature,
                                                      ValueAt(e.Lmtd, exchanger));
     int width = 10;
     for (qsizetype i = 1; i < e.Id.size(); ++i)

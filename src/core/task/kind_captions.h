@@ -16,9 +16,8 @@ QString GetKindCaption(Kind kind, bool alternative = false, int language = -1);
 // The caption of the variable list editor of a kind (S, T, P, X, EPS, V); the
 // kind's alternative caption in kindCaption. "" for other kinds.
 QString GetListEditorCaption(Kind kind, QString& kindCaption);
-// What a kind is called; the code itself for kinds without a text. Takes the
-// list codes UDF and GD beside the kinds' codes.
-QString GetVariableKindText(const QString& kind);
+// What a kind is called; its code for kinds without a text.
+QString GetVariableKindText(Kind kind);
 // The name of a variable in messages: the language text of its kind and the
 // name in quotes ("Stream 'FEED'"); "" for kinds without one.
 QString DescribeVariable(Kind kind, int first);

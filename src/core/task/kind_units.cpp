@@ -11,42 +11,37 @@ namespace voran {
 
 namespace {
 
-bool IsResultCode(const QString& kind)
+QString KindUnit(QuantityCode quantity)
 {
-    static const char* const kResults[] = {"QMIN", "CHI", "IT", "STAT", "FREE", "RED", "UO", "VARI", "QMIN2", "INDEP"};
-    for (const char* code : kResults)
-        if (kind == QLatin1String(code))
-            return true;
-    return false;
-}
-
-QString KindUnit(const QString& kind)
-{
+    using Q = QuantityCode;
     const TaskUnits& u = gTask.Units;
-    auto is = [&](const char* code) { return kind == QLatin1String(code); };
-    if (is("MF")) return u.FlowRate;
-    if (is("HF") || is("Q")) return ComposeRateUnit(u.FlowRate, u.Energy);
-    if (is("M")) return SplitUnit(u.FlowRate);
-    if (is("C")) return u.Concentration;
-    if (is("T")) return u.Temperature;
-    if (is("P")) return u.Pressure;
-    if (is("X")) return u.Wetness;
-    if (is("V")) return QStringLiteral("1");
-    if (is("L") || is("EPS")) return u.Length;
-    if (is("A")) return u.Length.isEmpty() ? QString() : u.Length + QStringLiteral("^2");
-    if (is("D")) return u.Density;
-    if (is("DV")) return u.Viscosity;
-    if (is("F")) return QStringLiteral("kJ, kg, C");
-    if (is("HTC")) return GetDefaultHtcUnit();
-    if (is("SE")) return u.SpecificEnergy;
-    if (is("RH")) return u.Energy;
-    if (is("PC"))
+    switch (quantity) {
+    case Q::MF: return u.FlowRate;
+    case Q::HF:
+    case Q::Q: return ComposeRateUnit(u.FlowRate, u.Energy);
+    case Q::M: return SplitUnit(u.FlowRate);
+    case Q::C: return u.Concentration;
+    case Q::T: return u.Temperature;
+    case Q::P: return u.Pressure;
+    case Q::X: return u.Wetness;
+    case Q::V: return QStringLiteral("1");
+    case Q::L:
+    case Q::EPS: return u.Length;
+    case Q::A: return u.Length.isEmpty() ? QString() : u.Length + QStringLiteral("^2");
+    case Q::D: return u.Density;
+    case Q::DV: return u.Viscosity;
+    case Q::F: return QStringLiteral("kJ, kg, C");
+    case Q::HTC: return GetDefaultHtcUnit();
+    case Q::SE: return u.SpecificEnergy;
+    case Q::RH: return u.Energy;
+    case Q::PC:
         return !u.Pressure.isEmpty() && !u.FlowRate.isEmpty() ? u.Pressure + QStringLiteral(", ") + u.FlowRate
                                                                 : u.Pressure;
-    if (is("CP")) return JoinUnits(u.SpecificEnergy, u.Temperature);
-    if (is("NR") || is("RE")) return CopyUnitText(u.FlowRate);
-    if (IsResultCode(kind)) return QStringLiteral("1");
-    return QString();
+    case Q::CP: return JoinUnits(u.SpecificEnergy, u.Temperature);
+    case Q::NR:
+    case Q::RE: return CopyUnitText(u.FlowRate);
+    default: return IsResultQuantity(quantity) ? QStringLiteral("1") : QString();
+    }
 }
 
 // The unit of a stream: heat flow for an energy stream, else the amount (stock
@@ -55,16 +50,16 @@ QString StreamUnit(int stream)
 {
     const TaskModel& t = gTask;
     if (ValueAt(t.Energy, stream) == 1)
-        return KindUnit(KindCode(Kind::HF));
+        return KindUnit(QuantityCode::HF);
     const Kind quantity = ValueAt(t.Stock, stream) == 1 ? Kind::M : Kind::MF;
     return GetVariableUnitText(t.Units, quantity, ValueAt(t.FlowBasis, stream));
 }
 
 }  // namespace
 
-QString GetKindUnit(const QString& kind, bool inBrackets)
+QString GetKindUnit(QuantityCode quantity, bool inBrackets)
 {
-    const QString unit = KindUnit(kind);
+    const QString unit = KindUnit(quantity);
     if (unit.isEmpty() || !inBrackets)
         return unit;
     return QStringLiteral(" [") + unit + QLatin1Char(']');
@@ -93,7 +88,7 @@ QString GetVariableUnit(Kind kind, int first)
     case Kind::Result:
         return QStringLiteral("1");  // as every result code's unit
     default:
-        return GetKindUnit(KindCode(kind));
+        return GetKindUnit(QuantityCodeOf(kind));
     }
 }
 

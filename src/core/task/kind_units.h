@@ -2,14 +2,15 @@
 // Unit texts of the kinds of task variables, taken from the task's units.
 
 #include "core/task/kind_codes.h"
+#include "core/units/quantity_codes.h"
 
 #include <QString>
 
 namespace voran {
 
-// The unit of a kind from gTask.Units; with inBrackets " [unit]". "" for a
-// kind without a unit and for an empty unit.
-QString GetKindUnit(const QString& kind, bool inBrackets = false);
+// The unit of a kind or quantity from gTask.Units; with inBrackets " [unit]".
+// "" for a quantity without a unit (S among them) and for an empty unit.
+QString GetKindUnit(QuantityCode quantity, bool inBrackets = false);
 
 // The unit of one item: a stream's unit follows its quantity and flow basis,
 // EPS is the length unit, V the unit of the auxiliary variable; other kinds

@@ -88,7 +88,7 @@ bool ConvertIntoTaskUnit(const TaskModel& task, Kind k, int item, const QString&
         return true;
     if (!(k == Kind::S || k == Kind::C || k == Kind::T || k == Kind::P || k == Kind::X || k == Kind::EPS))
         return false;
-    auto convert = [&](double x) { return ConvertToTaskUnit(task, KindCode(k), unit, x, item); };
+    auto convert = [&](double x) { return ConvertToTaskUnit(task, QuantityCodeOf(k), unit, x, item); };
     const UnitValue v = convert(value);
     if (!v.ok())
         return false;

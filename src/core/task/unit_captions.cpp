@@ -47,7 +47,7 @@ QString GetListUnitCaption(Kind kind, int first)
     case Kind::V:
         return GetAuxiliaryVariableTag(ValueAt(gTask.Auxiliaries.Name, first), QString());
     default:
-        return GetKindUnit(gEdit.GridKind, true);
+        return GetKindUnit(ParseQuantityCode(gEdit.GridKind), true);
     }
 }
 
@@ -56,9 +56,9 @@ QString GetConcentrationHeader(int stream, bool inBrackets)
     const TaskModel& t = gTask;
     QString caption = GetConcentrationBasisText(stream) + QStringLiteral("   ");
     if (ValueAt(t.Energy, stream) == 1)
-        caption += GetKindUnit(KindCode(Kind::HF), inBrackets);
+        caption += GetKindUnit(QuantityCode::HF, inBrackets);
     else
-        caption += GetKindUnit(QStringLiteral("C"), inBrackets) + QLatin1Char(' ') +
+        caption += GetKindUnit(QuantityCode::C, inBrackets) + QLatin1Char(' ') +
                    GetBasisCaption(ValueAt(t.ConcBasis, ValueAt(t.Master, stream)));
     if (inBrackets)
         caption = QStringLiteral("   [ ") + caption.trimmed() + QStringLiteral(" ]");

@@ -35,7 +35,7 @@ QString GetAuxiliaryVariableUnit(const QString& name, const QString& defaultUnit
     else if (!defaultUnit.isEmpty())
         result = defaultUnit;
     else
-        result = GetKindUnit(QStringLiteral("V"), true);
+        result = GetKindUnit(QuantityCode::V, true);
     if (!withoutBrackets)
         return result;
     const qsizetype open = result.indexOf(QLatin1Char('['));

@@ -55,12 +55,12 @@ int ApplyVariableTable(const Table2D<QString>& table, int mode)
         const bool found = FindTableVariable(kind, name, first, second);
         if (kind == Kind::C)
             unit = FindConcentrationUnit(unit);
-        const UnitValue converted = ConvertToTaskUnit(KindCode(kind), unit, value, first);
+        const UnitValue converted = ConvertToTaskUnit(QuantityCodeOf(kind), unit, value, first);
         if (!converted)
             return -kUnitDivisionErrorNumber;
         double error = tolerance;
         if (tolerance > 0) {
-            const UnitValue upper = ConvertToTaskUnit(KindCode(kind), unit, value + tolerance, first);
+            const UnitValue upper = ConvertToTaskUnit(QuantityCodeOf(kind), unit, value + tolerance, first);
             if (!upper)
                 return -kUnitDivisionErrorNumber;
             error = upper.value() - converted.value();

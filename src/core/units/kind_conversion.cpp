@@ -35,13 +35,6 @@ enum class Route {
     Viscosity,
 };
 
-bool isResultCode(const QString& kind) {
-    static const char* const kCodes[] = {"QMIN", "CHI", "IT", "STAT", "FREE", "RED", "UO", "VARI", "QMIN2", "INDEP"};
-    for (const char* code : kCodes)
-        if (kind == QLatin1String(code)) return true;
-    return false;
-}
-
 // The task's unit of a kind, for a value given in `unit`, and how to convert.
 struct KindTarget {
     Route route = Route::Unknown;
@@ -49,33 +42,38 @@ struct KindTarget {
     QString taskUnit;   // the task's unit of the kind
 };
 
-KindTarget targetOf(const TaskModel& task, const QString& kind, const QString& unit, int index) {
+KindTarget targetOf(const TaskModel& task, QuantityCode quantity, const QString& unit, int index) {
+    using Q = QuantityCode;
     const TaskUnits& u = task.Units;
-    QString k = kind.trimmed().toUpper();
-    if (k == QLatin1String("S")) k = StreamQuantityKind(task, index);
-    const auto is = [&k](const char* code) { return k == QLatin1String(code); };
+    const Q q = quantity == Q::S ? ParseQuantityCode(StreamQuantityKind(task, index)) : quantity;
     const auto to = [&unit](Route route, const QString& taskUnit) { return KindTarget{route, unit, taskUnit}; };
-    if (is("M")) {
-        const QString amountUnit = GetVariableUnitText(u, Kind::M, GetAmountKind(unit));
-        return KindTarget{Route::Amount, SplitUnit(unit), SplitUnit(amountUnit)};
+    switch (q) {
+        case Q::M: {
+            const QString amountUnit = GetVariableUnitText(u, Kind::M, GetAmountKind(unit));
+            return KindTarget{Route::Amount, SplitUnit(unit), SplitUnit(amountUnit)};
+        }
+        case Q::MF: return to(Route::Rate, GetVariableUnitText(u, Kind::MF, GetAmountKind(unit)));
+        case Q::HF:
+        case Q::Q: return to(Route::HeatFlow, ComposeRateUnit(u.FlowRate, u.Energy));
+        case Q::C: return to(Route::Concentration, u.Concentration);
+        case Q::X: return to(Route::Concentration, u.Wetness);
+        case Q::T: return to(Route::Temperature, u.Temperature);
+        case Q::P: return to(Route::Pressure, u.Pressure);
+        case Q::EPS:
+        case Q::L: return to(Route::Length, u.Length);
+        case Q::A: return to(Route::Area, u.Length + QStringLiteral("^2"));
+        case Q::V: return to(Route::Auxiliary, QString());
+        case Q::HTC: return to(Route::Htc, GetDefaultHtcUnit());
+        case Q::NR:
+        case Q::RE: return to(Route::Rate, u.FlowRate);
+        case Q::CP: return to(Route::HeatCapacity, JoinUnits(u.SpecificEnergy, u.Temperature));
+        case Q::SE: return to(Route::SpecificEnergy, u.SpecificEnergy);
+        case Q::RH: return to(Route::Energy, u.Energy);
+        case Q::D: return to(Route::Density, u.Density);
+        case Q::DV: return to(Route::Viscosity, u.Viscosity);
+        default: break;
     }
-    if (is("MF")) return to(Route::Rate, GetVariableUnitText(u, Kind::MF, GetAmountKind(unit)));
-    if (is("HF") || is("Q")) return to(Route::HeatFlow, ComposeRateUnit(u.FlowRate, u.Energy));
-    if (is("C")) return to(Route::Concentration, u.Concentration);
-    if (is("X")) return to(Route::Concentration, u.Wetness);
-    if (is("T")) return to(Route::Temperature, u.Temperature);
-    if (is("P")) return to(Route::Pressure, u.Pressure);
-    if (is("EPS") || is("L")) return to(Route::Length, u.Length);
-    if (is("A")) return to(Route::Area, u.Length + QStringLiteral("^2"));
-    if (is("V")) return to(Route::Auxiliary, QString());
-    if (is("HTC")) return to(Route::Htc, GetDefaultHtcUnit());
-    if (is("NR") || is("RE")) return to(Route::Rate, u.FlowRate);
-    if (is("CP")) return to(Route::HeatCapacity, JoinUnits(u.SpecificEnergy, u.Temperature));
-    if (is("SE")) return to(Route::SpecificEnergy, u.SpecificEnergy);
-    if (is("RH")) return to(Route::Energy, u.Energy);
-    if (is("D")) return to(Route::Density, u.Density);
-    if (is("DV")) return to(Route::Viscosity, u.Viscosity);
-    if (isResultCode(k)) return to(Route::Unchanged, QString());
+    if (IsResultQuantity(q)) return to(Route::Unchanged, QString());
     return KindTarget{};
 }
 
@@ -104,14 +102,14 @@ UnitValue convertAlong(const TaskModel& task, Route route, const QString& from, 
 }
 
 struct CodeRoute {
-    const char* code;
+    QuantityCode code;
     Route route;
 };
 
 template <std::size_t N>
-Route routeOf(const QString& code, const CodeRoute (&routes)[N], Route otherwise) {
+Route routeOf(QuantityCode code, const CodeRoute (&routes)[N], Route otherwise) {
     for (const CodeRoute& entry : routes)
-        if (code == QLatin1String(entry.code)) return entry.route;
+        if (code == entry.code) return entry.route;
     return otherwise;
 }
 
@@ -124,11 +122,11 @@ UnitValue betweenInternal(const TaskModel& task, Route route, const QString& uni
     return convertAlong(task, route, from, to, value);
 }
 
-UnitValue convertForKind(const TaskModel& task, const QString& kind, const QString& unit, double value, int index,
+UnitValue convertForKind(const TaskModel& task, QuantityCode quantity, const QString& unit, double value, int index,
                          bool intoTaskUnit) {
     if (IsMissingValue(value)) return UnitValue::of(value);
-    const KindTarget target = targetOf(task, kind, unit, index);
-    if (target.route == Route::Unknown) return UnitValue::unknownKind(kind.trimmed().toUpper());
+    const KindTarget target = targetOf(task, quantity, unit, index);
+    if (target.route == Route::Unknown) return UnitValue::unknownKind(quantity);
     if (target.route == Route::Auxiliary) return ConvertToDefaultUnit(task, index, value, unit, intoTaskUnit);
     return intoTaskUnit ? convertAlong(task, target.route, target.unit, target.taskUnit, value)
                         : convertAlong(task, target.route, target.taskUnit, target.unit, value);
@@ -136,34 +134,36 @@ UnitValue convertForKind(const TaskModel& task, const QString& kind, const QStri
 
 }  // namespace
 
-UnitValue ConvertToTaskUnit(const TaskModel& task, const QString& kind, const QString& unit, double value, int index) {
-    return convertForKind(task, kind, unit, value, index, true);
+UnitValue ConvertToTaskUnit(const TaskModel& task, QuantityCode quantity, const QString& unit, double value,
+                            int index) {
+    return convertForKind(task, quantity, unit, value, index, true);
 }
 
-UnitValue ConvertToTaskUnit(const QString& kind, const QString& unit, double value, int index) {
-    return ConvertToTaskUnit(gTask, kind, unit, value, index);
+UnitValue ConvertToTaskUnit(QuantityCode quantity, const QString& unit, double value, int index) {
+    return ConvertToTaskUnit(gTask, quantity, unit, value, index);
 }
 
-UnitValue ConvertFromTaskUnit(const TaskModel& task, const QString& kind, const QString& unit, double value,
+UnitValue ConvertFromTaskUnit(const TaskModel& task, QuantityCode quantity, const QString& unit, double value,
                               int index) {
-    return convertForKind(task, kind, unit, value, index, false);
+    return convertForKind(task, quantity, unit, value, index, false);
 }
 
-UnitValue ConvertFromTaskUnit(const QString& kind, const QString& unit, double value, int index) {
-    return ConvertFromTaskUnit(gTask, kind, unit, value, index);
+UnitValue ConvertFromTaskUnit(QuantityCode quantity, const QString& unit, double value, int index) {
+    return ConvertFromTaskUnit(gTask, quantity, unit, value, index);
 }
 
 UnitValue ConvertValueToInternal(const TaskModel& task, double value, const QString& unit, bool towardsInternal) {
     if (IsMissingValue(value)) return UnitValue::of(value);
     const QString u = unit.trimmed().toUpper();
     QString subkind;
-    const QString kind = IdentifyUnitQuantity(u, subkind);
-    if (kind == QLatin1String("V")) return ConvertToDefaultUnit(task, 0, value, u, towardsInternal);
+    using Q = QuantityCode;
+    const Q quantity = ParseQuantityCode(IdentifyUnitQuantity(u, subkind));
+    if (quantity == Q::V) return ConvertToDefaultUnit(task, 0, value, u, towardsInternal);
     static const CodeRoute kRoutes[] = {
-        {"MF", Route::Rate},           {"HF", Route::HeatFlow}, {"T", Route::Temperature}, {"P", Route::Pressure},
-        {"X", Route::Concentration},   {"HTC", Route::Htc},     {"SE", Route::SpecificEnergy},
-        {"D", Route::Density},         {"DV", Route::Viscosity}, {"H", Route::Energy},     {"L", Route::Length}};
-    return betweenInternal(task, routeOf(kind, kRoutes, Route::Unknown), u, GetDefaultUnit(task, kind),
+        {Q::MF, Route::Rate},         {Q::HF, Route::HeatFlow},  {Q::T, Route::Temperature}, {Q::P, Route::Pressure},
+        {Q::X, Route::Concentration}, {Q::HTC, Route::Htc},      {Q::SE, Route::SpecificEnergy},
+        {Q::D, Route::Density},       {Q::DV, Route::Viscosity}, {Q::H, Route::Energy},      {Q::L, Route::Length}};
+    return betweenInternal(task, routeOf(quantity, kRoutes, Route::Unknown), u, GetDefaultUnit(task, quantity),
                            towardsInternal, value);
 }
 
@@ -171,11 +171,12 @@ UnitValue ConvertToDefaultUnit(const TaskModel& task, int auxIndex, double value
                                bool towardsInternal) {
     const QString u = unit.trimmed().toUpper();
     if (u.isEmpty() || IsMissingValue(value)) return UnitValue::of(value);
-    const QString quantity = GetQuantityOfUnit(task, u, auxIndex);
+    using Q = QuantityCode;
+    const Q quantity = ParseQuantityCode(GetQuantityOfUnit(task, u, auxIndex));
     static const CodeRoute kRoutes[] = {
-        {"M", Route::Amount},  {"ML", Route::Amount},   {"VL", Route::Amount},      {"CT", Route::Count},
-        {"L", Route::Length},  {"DV", Route::Viscosity}, {"D", Route::Density},     {"H", Route::Energy},
-        {"SE", Route::SpecificEnergy}, {"C", Route::Concentration}, {"HTC", Route::Htc}};
+        {Q::M, Route::Amount},  {Q::ML, Route::Amount},    {Q::VL, Route::Amount},         {Q::CT, Route::Count},
+        {Q::L, Route::Length},  {Q::DV, Route::Viscosity}, {Q::D, Route::Density},         {Q::H, Route::Energy},
+        {Q::SE, Route::SpecificEnergy}, {Q::C, Route::Concentration}, {Q::HTC, Route::Htc}};
     // Dimensionless values (U) pass unchanged.
     return betweenInternal(task, routeOf(quantity, kRoutes, Route::Unchanged), u, GetDefaultUnit(task, quantity),
                            towardsInternal, value);
@@ -183,19 +184,21 @@ UnitValue ConvertToDefaultUnit(const TaskModel& task, int auxIndex, double value
 
 QString GetFunctionArgumentUnit(const TaskModel& task, int auxIndex, const QString& unit, QString& quantity,
                                 QString& taskUnit) {
+    using Q = QuantityCode;
     quantity = GetQuantityOfUnit(task, unit, auxIndex);
+    const Q code = ParseQuantityCode(quantity);
     const TaskUnits& u = task.Units;
     const struct {
-        const char* quantity;
+        Q quantity;
         const QString* unit;
-    } kTaskUnits[] = {{"M", &u.Mass},       {"ML", &u.Amount},        {"VL", &u.Volume},   {"CT", &u.Count},
-                      {"C", &u.Concentration}, {"L", &u.Length},      {"D", &u.Density},   {"DV", &u.Viscosity},
-                      {"H", &u.Energy},     {"SE", &u.SpecificEnergy}};
+    } kTaskUnits[] = {{Q::M, &u.Mass},          {Q::ML, &u.Amount}, {Q::VL, &u.Volume},  {Q::CT, &u.Count},
+                      {Q::C, &u.Concentration}, {Q::L, &u.Length},  {Q::D, &u.Density},  {Q::DV, &u.Viscosity},
+                      {Q::H, &u.Energy},        {Q::SE, &u.SpecificEnergy}};
     taskUnit = QStringLiteral("1");
     for (const auto& entry : kTaskUnits) {
-        if (quantity == QLatin1String(entry.quantity)) taskUnit = *entry.unit;
+        if (code == entry.quantity) taskUnit = *entry.unit;
     }
-    const QString internal = GetDefaultUnit(task, quantity);
+    const QString internal = GetDefaultUnit(task, code);
     return internal.isEmpty() ? QStringLiteral("1") : internal;
 }
 

@@ -6,21 +6,23 @@
 
 #include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
+#include "core/units/quantity_codes.h"
 #include "core/units/unit_value.h"
 
 #include <QString>
 
 namespace voran {
 
-// The value given in `unit`, in the task's unit of the kind. index is the
+// The value given in `unit`, in the task's unit of the quantity. index is the
 // stream for S and the auxiliary variable for V. Result codes (QMIN, CHI, IT,
 // STAT, FREE, RED, UO, VARI, QMIN2, INDEP) pass unchanged.
-UnitValue ConvertToTaskUnit(const TaskModel& task, const QString& kind, const QString& unit, double value, int index);
-UnitValue ConvertToTaskUnit(const QString& kind, const QString& unit, double value, int index);  // gTask
-// The value given in the task's unit of the kind, in `unit`.
-UnitValue ConvertFromTaskUnit(const TaskModel& task, const QString& kind, const QString& unit, double value,
+UnitValue ConvertToTaskUnit(const TaskModel& task, QuantityCode quantity, const QString& unit, double value,
+                            int index);
+UnitValue ConvertToTaskUnit(QuantityCode quantity, const QString& unit, double value, int index);  // gTask
+// The value given in the task's unit of the quantity, in `unit`.
+UnitValue ConvertFromTaskUnit(const TaskModel& task, QuantityCode quantity, const QString& unit, double value,
                               int index);
-UnitValue ConvertFromTaskUnit(const QString& kind, const QString& unit, double value, int index);  // gTask
+UnitValue ConvertFromTaskUnit(QuantityCode quantity, const QString& unit, double value, int index);  // gTask
 
 // A value with a unit to the internal unit of the kind that IdentifyUnitQuantity
 // finds for the unit, or back from it into the unit.

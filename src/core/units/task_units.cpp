@@ -131,7 +131,9 @@ QString GetPressureAndFlowCaption(const TaskUnits& units, int basis) {
            GetVariableUnitText(units, Kind::MF, basis) + QStringLiteral("] ");
 }
 
-QString GetDefaultUnit(const TaskModel& task, const QString& kind) { return GetDefaultUnit(kind, task.BalanceBasis); }
+QString GetDefaultUnit(const TaskModel& task, QuantityCode quantity) {
+    return GetDefaultUnit(quantity, task.BalanceBasis);
+}
 
 double ConvertPressure(const TaskModel& task, const QString& from, const QString& to, double value) {
     return ConvertPressure(from, to, value, pressureReferenceOf(task));

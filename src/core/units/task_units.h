@@ -5,6 +5,7 @@
 
 #include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
+#include "core/units/quantity_codes.h"
 #include "core/units/unit_factors.h"
 
 #include <QString>
@@ -31,8 +32,8 @@ QString GetBasisUnitText(Kind kind, int basis, bool bracketed = false);
 // " [pressure unit; MF unit of the basis] ".
 QString GetPressureAndFlowCaption(const TaskUnits& units, int basis);
 
-// Internal unit of a quantity code or kind in the task's balance basis.
-QString GetDefaultUnit(const TaskModel& task, const QString& kind);
+// Internal unit of a quantity in the task's balance basis.
+QString GetDefaultUnit(const TaskModel& task, QuantityCode quantity);
 // A pressure conversion with the task's barometric pressure.
 double ConvertPressure(const TaskModel& task, const QString& from, const QString& to, double value);
 

@@ -106,32 +106,36 @@ QString GetDefaultHtcUnit() {
            GetLengthUnitByCode(1) + QStringLiteral("^2/") + GetTemperatureUnitByCode(2);
 }
 
-QString GetDefaultUnit(const QString& kind, int balanceBasis) {
-    const QString k = kind.trimmed().toUpper();
-    const auto is = [&k](std::initializer_list<const char*> codes) {
-        for (const char* code : codes)
-            if (k == QLatin1String(code)) return true;
-        return false;
-    };
-    if (is({"M"})) return GetBasisAmountUnit(balanceBasis);
-    if (is({"MF", "NR", "RE"})) return GetBasisAmountUnit(balanceBasis) + QStringLiteral("/S");
-    if (is({"HF", "Q"})) return QStringLiteral("J/S");
-    if (is({"ML"})) return GetMoleUnitByCode(1);
-    if (is({"VL"})) return GetVolumeUnitByCode(1);
-    if (is({"CT", "V"})) return QStringLiteral("1");
-    if (is({"C", "X"})) return GetConcentrationUnitByCode(2);
-    if (is({"TM"})) return QStringLiteral("S");
-    if (is({"H", "RH"})) return GetEnergyUnitByCode(2);
-    if (is({"SE"})) return QStringLiteral("J/KG");
-    if (is({"T"})) return GetTemperatureUnitByCode(2);
-    if (is({"P"})) return GetPressureUnitByCode(6);
-    if (is({"L", "EPS"})) return QStringLiteral("M");
-    if (is({"A"})) return QStringLiteral("M^2");
-    if (is({"D"})) return QStringLiteral("KG/M^3");
-    if (is({"DV"})) return QStringLiteral("PAS");
-    if (is({"HTC"})) return GetDefaultHtcUnit();
-    if (is({"CP"})) return JoinUnits(QStringLiteral("J/KG"), QStringLiteral("K"));
-    return {};
+QString GetDefaultUnit(QuantityCode quantity, int balanceBasis) {
+    using Q = QuantityCode;
+    switch (quantity) {
+        case Q::M: return GetBasisAmountUnit(balanceBasis);
+        case Q::MF:
+        case Q::NR:
+        case Q::RE: return GetBasisAmountUnit(balanceBasis) + QStringLiteral("/S");
+        case Q::HF:
+        case Q::Q: return QStringLiteral("J/S");
+        case Q::ML: return GetMoleUnitByCode(1);
+        case Q::VL: return GetVolumeUnitByCode(1);
+        case Q::CT:
+        case Q::V: return QStringLiteral("1");
+        case Q::C:
+        case Q::X: return GetConcentrationUnitByCode(2);
+        case Q::TM: return QStringLiteral("S");
+        case Q::H:
+        case Q::RH: return GetEnergyUnitByCode(2);
+        case Q::SE: return QStringLiteral("J/KG");
+        case Q::T: return GetTemperatureUnitByCode(2);
+        case Q::P: return GetPressureUnitByCode(6);
+        case Q::L:
+        case Q::EPS: return QStringLiteral("M");
+        case Q::A: return QStringLiteral("M^2");
+        case Q::D: return QStringLiteral("KG/M^3");
+        case Q::DV: return QStringLiteral("PAS");
+        case Q::HTC: return GetDefaultHtcUnit();
+        case Q::CP: return JoinUnits(QStringLiteral("J/KG"), QStringLiteral("K"));
+        default: return {};
+    }
 }
 
 QString SplitUnit(const QString& unit, QString& rest) {

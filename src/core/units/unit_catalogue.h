@@ -3,6 +3,8 @@
 // internal unit of each quantity or variable kind, and the grammar of compound
 // units ("/" separates parts; the first part is the numerator).
 
+#include "core/units/quantity_codes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -60,9 +62,9 @@ UnitList ListRateUnits(const QString& unitList, int basis);
 
 // Internal amount unit of a flow basis: "KG", "KMOL", "M^3" (2 and 3), "1"; else empty.
 QString GetBasisAmountUnit(int basis);
-// The internal unit of a quantity code or variable kind; M, MF, NR and RE
-// depend on the balance basis.
-QString GetDefaultUnit(const QString& kind, int balanceBasis);
+// The internal unit of a quantity; M, MF, NR and RE depend on the balance
+// basis. "" for a quantity without one.
+QString GetDefaultUnit(QuantityCode quantity, int balanceBasis);
 // "J/S/M^2/K".
 QString GetDefaultHtcUnit();
 

@@ -62,49 +62,50 @@ double GetFlowBasisFactor(const TaskModel& task, Kind kind, int stream, QString&
     return 1.0;
 }
 
-double GetVariableTypeFactor(const TaskModel& task, const QString& kind, int stream, QString& internalUnit,
+double GetVariableTypeFactor(const TaskModel& task, QuantityCode quantity, int stream, QString& internalUnit,
                              double& offset) {
+    using Q = QuantityCode;
     offset = 0.0;
     internalUnit.clear();
-    const QString k = kind.trimmed().toUpper();
-    const auto is = [&k](const char* code) { return k == QLatin1String(code); };
-    if (is("S") || is("HF") || is("MF") || is("M")) return GetFlowBasisFactor(task, ParseKind(k), stream, internalUnit);
-    if (is("C") || is("X")) {
-        internalUnit = QStringLiteral("%/100");
-        return is("C") ? gFactorConcentration : gFactorWetness;
+    switch (quantity) {
+        case Q::S: return GetFlowBasisFactor(task, Kind::S, stream, internalUnit);
+        case Q::HF: return GetFlowBasisFactor(task, Kind::HF, stream, internalUnit);
+        case Q::MF: return GetFlowBasisFactor(task, Kind::MF, stream, internalUnit);
+        case Q::M: return GetFlowBasisFactor(task, Kind::M, stream, internalUnit);
+        case Q::C:
+        case Q::X:
+            internalUnit = QStringLiteral("%/100");
+            return quantity == Q::C ? gFactorConcentration : gFactorWetness;
+        case Q::T:
+            internalUnit = QStringLiteral("K");
+            offset = gFactorTempOffset;
+            return gFactorTempScale;
+        case Q::P:
+            internalUnit = QStringLiteral("PA");
+            offset = gFactorPressureOffset;
+            return gFactorPressure;
+        case Q::EPS:
+        case Q::L:
+            internalUnit = QStringLiteral("M");
+            return gFactorLength;
+        case Q::V:
+            internalUnit = QStringLiteral("1");
+            return 1.0;
+        case Q::NR:
+        case Q::RE:
+            internalUnit = GetDefaultUnit(Q::MF, task.BalanceBasis);
+            return gFactorMassFlow;
+        default: return 1.0;
     }
-    if (is("T")) {
-        internalUnit = QStringLiteral("K");
-        offset = gFactorTempOffset;
-        return gFactorTempScale;
-    }
-    if (is("P")) {
-        internalUnit = QStringLiteral("PA");
-        offset = gFactorPressureOffset;
-        return gFactorPressure;
-    }
-    if (is("EPS") || is("L")) {
-        internalUnit = QStringLiteral("M");
-        return gFactorLength;
-    }
-    if (is("V")) {
-        internalUnit = QStringLiteral("1");
-        return 1.0;
-    }
-    if (is("NR") || is("RE")) {
-        internalUnit = GetDefaultUnit(KindCode(Kind::MF), task.BalanceBasis);
-        return gFactorMassFlow;
-    }
-    return 1.0;
 }
 
-UnitValue ConvertByVariableType(const TaskModel& task, const QString& kind, double value, bool towardsInternal,
+UnitValue ConvertByVariableType(const TaskModel& task, QuantityCode quantity, double value, bool towardsInternal,
                                 int stream) {
     if (IsMissingValue(value)) return UnitValue::of(value);
     QString unit;
     double offset = 0.0;
-    const double factor = GetVariableTypeFactor(task, kind, stream, unit, offset);
-    if (!(factor > 0.0)) return UnitValue::unknown(kind.trimmed().toUpper());
+    const double factor = GetVariableTypeFactor(task, quantity, stream, unit, offset);
+    if (!(factor > 0.0)) return UnitValue::unknown(QuantityCodeText(quantity));
     return UnitValue::of(ApplyUnitFactor(value, factor, offset, towardsInternal));
 }
 

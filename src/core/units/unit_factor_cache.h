@@ -9,6 +9,7 @@
 
 #include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
+#include "core/units/quantity_codes.h"
 #include "core/units/unit_value.h"
 
 #include <QString>
@@ -47,13 +48,14 @@ QString StreamQuantityKind(const TaskModel& task, int stream);
 // HF comes from the cache; MF and M from the task's unit texts (so MF carries
 // no period factor); any other kind 1.
 double GetFlowBasisFactor(const TaskModel& task, Kind kind, int stream, QString& internalUnit);
-// Factor and offset of a variable kind, from the cache; internalUnit receives
-// the internal unit (empty for kinds without one, whose factor is 1).
-double GetVariableTypeFactor(const TaskModel& task, const QString& kind, int stream, QString& internalUnit,
+// Factor and offset of a variable kind (S, HF, MF, M, C, X, T, P, EPS, L, V,
+// NR, RE), from the cache; internalUnit receives the internal unit (empty for
+// any other quantity, whose factor is 1).
+double GetVariableTypeFactor(const TaskModel& task, QuantityCode quantity, int stream, QString& internalUnit,
                              double& offset);
 // Applies GetVariableTypeFactor in the given direction. The missing-value
 // marker passes unchanged; a zero factor fails.
-UnitValue ConvertByVariableType(const TaskModel& task, const QString& kind, double value, bool towardsInternal,
+UnitValue ConvertByVariableType(const TaskModel& task, QuantityCode quantity, double value, bool towardsInternal,
                                 int stream);
 
 }  // namespace voran

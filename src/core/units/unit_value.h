@@ -4,6 +4,8 @@
 // known must never hand on a made-up number (0, inf or NaN); callers report
 // the failure as a division by zero, the error the old conversions raised.
 
+#include "core/units/quantity_codes.h"
+
 #include <QString>
 
 #include <cassert>
@@ -21,8 +23,10 @@ class [[nodiscard]] UnitValue {
 public:
     static UnitValue of(double value) { return UnitValue(value, QString(), UnitFailure::None); }
     static UnitValue unknown(const QString& unit) { return UnitValue(0.0, unit, UnitFailure::UnknownUnit); }
-    // A variable kind code that has no unit conversion.
-    static UnitValue unknownKind(const QString& kind) { return UnitValue(0.0, kind, UnitFailure::UnknownKind); }
+    // A quantity that has no unit conversion.
+    static UnitValue unknownKind(QuantityCode quantity) {
+        return UnitValue(0.0, QuantityCodeText(quantity), UnitFailure::UnknownKind);
+    }
 
     bool ok() const { return failure_ == UnitFailure::None; }
     explicit operator bool() const { return ok(); }
@@ -32,7 +36,8 @@ public:
         return value_;
     }
     double valueOr(double fallback) const { return ok() ? value_ : fallback; }
-    // The unit text that has no factor (trimmed, upper case), or the unknown kind code.
+    // The unit text that has no factor (trimmed, upper case), or the code of
+    // the quantity without a conversion ("" for a text that named none).
     const QString& unknownUnit() const { return unit_; }
 
 private:

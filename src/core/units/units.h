@@ -3,6 +3,7 @@
 
 #include "core/units/basis_caption.h"
 #include "core/units/kind_conversion.h"
+#include "core/units/quantity_codes.h"
 #include "core/units/task_units.h"
 #include "core/units/unit_catalogue.h"
 #include "core/units/unit_conversion.h"

@@ -133,7 +133,7 @@ HeatFunctionTest TestHeatFunction(int f, int temperature)
     bool failed = false;
     const double h = GetStreamEnthalpy(0, f, kelvin, 0.0, 0.0, failed, true, false);
     const UnitValue enthalpy = failed ? UnitValue::unknown(QString())
-                                      : ConvertSpecificEnergy(GetDefaultUnit(QStringLiteral("SE"), t.BalanceBasis),
+                                      : ConvertSpecificEnergy(GetDefaultUnit(QuantityCode::SE, t.BalanceBasis),
                                                               t.Units.SpecificEnergy, h);
     if (!enthalpy)
         return {true, FailedText()};
@@ -143,7 +143,7 @@ HeatFunctionTest TestHeatFunction(int f, int temperature)
     const double cp = GetHeatFunctionHeatCapacity(f, kelvin, 0.0, failed);
     if (!failed) {
         const QString unit = JoinUnits(t.Units.SpecificEnergy, temperatureUnit);
-        const UnitValue converted = ConvertCompoundUnit(GetDefaultUnit(QStringLiteral("CP"), t.BalanceBasis), unit, cp);
+        const UnitValue converted = ConvertCompoundUnit(GetDefaultUnit(QuantityCode::CP, t.BalanceBasis), unit, cp);
         if (converted)
             text += QLatin1Char('\n') + T(226) + QStringLiteral(", CP = ") + FormatAdaptive(converted.value())
                     + QLatin1Char(' ') + unit;
@@ -160,7 +160,7 @@ HeatFunctionSheet GetFuncArray(const QStringList& listCaptions)
     for (int k = 1; k <= 4; ++k) {
         QString caption = GetText(captionTexts[k - 1], 0);
         if (k == 4)
-            caption += GetKindUnit(QStringLiteral("RH"), true);
+            caption += GetKindUnit(QuantityCode::RH, true);
         sheet.captions << caption << caption + QLatin1Char('-') + T(833);
         sheet.formats << QString() << kTextFormat;
     }

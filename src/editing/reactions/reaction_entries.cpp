@@ -166,7 +166,7 @@ ReactionSheet GetReacArray(const QString& nameCaption, const QString& descriptio
                        << QString::number(j) + QLatin1Char('-') + T(833);
         sheet.formats << QString() << kTextFormat;
     }
-    sheet.captions << QString::number(m + 1) + QLatin1Char('-') + T(923) + GetKindUnit(QStringLiteral("RH"), true)
+    sheet.captions << QString::number(m + 1) + QLatin1Char('-') + T(923) + GetKindUnit(QuantityCode::RH, true)
                    << QString::number(m + 1) + QLatin1Char('-') + T(833);
     sheet.formats << QString() << kTextFormat;
     const int columns = 2 * m + 4;

@@ -36,7 +36,7 @@ bool InTaskUnits(double& value, const QString& kind, const QString& unit)
     if (kind.isEmpty() || IsMissingValue(value))
         return true;
     const UnitValue v = gTask.InternalUnits == -1 ? ConvertValueToInternal(gTask, value, unit, true)
-                                                  : ConvertToTaskUnit(kind, unit, value, 0);
+                                                  : ConvertToTaskUnit(ParseQuantityCode(kind), unit, value, 0);
     if (!v.ok())
         return false;
     value = v.value();

@@ -55,7 +55,7 @@ void AddDefinitionRows(ItemUsers& users, Kind kind, int index)
             continue;
         const QString description = v.kind == Kind::C ? t.Streams.Description.value(v.index)
                                                       : GetVariableText(v.kind, v.index);
-        AddUserRow(users, T(952) + QStringLiteral(": ") + GetVariableKindText(KindCode(v.kind)),
+        AddUserRow(users, T(952) + QStringLiteral(": ") + GetVariableKindText(v.kind),
                    DefinedVariableName(t, v), description);
     }
 }

@@ -118,13 +118,13 @@ double ExpandTemperatureFromPS(int p, int s, int& err)
         double X = 0;
         return GetSteamTemperatureFromPS(P, S, X, failed);
     });
-    return err != 0 ? 0.0 : ResultInTaskUnits("T", QStringLiteral("K"), T, err);
+    return err != 0 ? 0.0 : ResultInTaskUnits(QuantityCode::T, QStringLiteral("K"), T, err);
 }
 
 double ExpandEnthalpyFromPS(int p, int s, int& err)
 {
     const double h = SteamFromPS(p, s, err, GetSteamEnthalpyFromPS);
-    return err != 0 ? 0.0 : ResultInTaskUnits("SE", GetDefaultUnit(gTask, QStringLiteral("SE")), h, err);
+    return err != 0 ? 0.0 : ResultInTaskUnits(QuantityCode::SE, GetDefaultUnit(gTask, QuantityCode::SE), h, err);
 }
 
 double EvalSteamFromPS(SteamQuantity quantity, int p, int s, int& err)

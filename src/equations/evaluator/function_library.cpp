@@ -99,7 +99,7 @@ double Enthalpy(const FunctionCall& call, int& err)
         err = kEvalBadArgument;
         return 0;
     }
-    return ResultInTaskUnits("SE", QStringLiteral("J/KG"), h, err);
+    return ResultInTaskUnits(QuantityCode::SE, QStringLiteral("J/KG"), h, err);
 }
 
 double Saturation(const FunctionCall& call, int& err)
@@ -137,8 +137,8 @@ double Saturation(const FunctionCall& call, int& err)
     }
     const bool isPressure = call.function == EvalFunction::GetSP || call.function == EvalFunction::GetSP2
                             || call.function == EvalFunction::GetSPB;
-    return isPressure ? ResultInTaskUnits("P", QStringLiteral("PA"), v, err)
-                      : ResultInTaskUnits("T", QStringLiteral("K"), v, err);
+    return isPressure ? ResultInTaskUnits(QuantityCode::P, QStringLiteral("PA"), v, err)
+                      : ResultInTaskUnits(QuantityCode::T, QStringLiteral("K"), v, err);
 }
 
 // GETWDk, GETWEk: H2O method -k; the arguments name P and X (k = 1), T and
@@ -167,7 +167,7 @@ double WaterFunction(const FunctionCall& call, int& err)
             err = kEvalBadArgument;
             return 0;
         }
-        return ResultInTaskUnits("D", QStringLiteral("KG/M^3"), rho, err);
+        return ResultInTaskUnits(QuantityCode::D, QStringLiteral("KG/M^3"), rho, err);
     }
     const double s = GetWaterEntropyAveraged(-k, T, P, X, failed);
     if (failed) {
@@ -204,11 +204,11 @@ double TableFunction(const FunctionCall& call, int& err)
     }
     case EvalFunction::DensityTable: {
         const double y = StrapValue(gStrapDens, id, QStringLiteral("DENS"), VariableInput("T", i), err);
-        return err != 0 ? 0 : ResultInTaskUnits("D", QStringLiteral("KG/M^3"), y, err);
+        return err != 0 ? 0 : ResultInTaskUnits(QuantityCode::D, QStringLiteral("KG/M^3"), y, err);
     }
     case EvalFunction::ViscosityTable: {
         const double y = StrapValue(gStrapVisc, id, QStringLiteral("VISC"), VariableInput("T", i), err);
-        return err != 0 ? 0 : ResultInTaskUnits("DV", QStringLiteral("PAS"), y, err);
+        return err != 0 ? 0 : ResultInTaskUnits(QuantityCode::DV, QStringLiteral("PAS"), y, err);
     }
     default:
         return EvalAuxTableFunction(id, i, err);
@@ -252,7 +252,7 @@ double EvalStreamDensity(const FunctionCall& call, int& err)
         err = kEvalPropertyFailed;
         return 0;
     }
-    return ResultInTaskUnits("D", QStringLiteral("KG/M^3"), rho, err);
+    return ResultInTaskUnits(QuantityCode::D, QStringLiteral("KG/M^3"), rho, err);
 }
 
 double EvalComponentDensity(const FunctionCall& call, int& err)
@@ -271,7 +271,7 @@ double EvalComponentDensity(const FunctionCall& call, int& err)
         err = kEvalPropertyFailed;
         return 0;
     }
-    return ResultInTaskUnits("D", QStringLiteral("KG/M^3"), rho, err);
+    return ResultInTaskUnits(QuantityCode::D, QStringLiteral("KG/M^3"), rho, err);
 }
 
 double EvalStreamMolarMass(const FunctionCall& call, int& err)
@@ -321,7 +321,8 @@ double EvalAuxTableFunction(const QString& tableId, int index, int& err)
     const QString kind = GetAuxTableXKind(tableId);
     double x = VariableValue(ParseKind(kind), index);
     if (gEvalConvertInputs) {
-        const UnitValue v = ConvertFromTaskUnit(gTask, kind, GetDefaultUnit(gTask, kind), x, index);
+        const QuantityCode quantity = ParseQuantityCode(kind);
+        const UnitValue v = ConvertFromTaskUnit(gTask, quantity, GetDefaultUnit(gTask, quantity), x, index);
         if (!v.ok()) {
             err = kEvalDivisionByZero;
             return 0;

@@ -35,16 +35,16 @@ double Converted(const UnitValue& value, int& err)
     return value.value();
 }
 
-double ResultInTaskUnits(const char* kind, const QString& unit, double value, int& err)
+double ResultInTaskUnits(QuantityCode quantity, const QString& unit, double value, int& err)
 {
     if (gEvalKeepInternal)
         return value;
-    return Converted(ConvertToTaskUnit(gTask, QString::fromLatin1(kind), unit, value, 0), err);
+    return Converted(ConvertToTaskUnit(gTask, quantity, unit, value, 0), err);
 }
 
 double EntropyInTaskUnits(double value, int& err)
 {
-    return ResultInTaskUnits("CP", GetDefaultUnit(gTask, QStringLiteral("CP")), value, err);
+    return ResultInTaskUnits(QuantityCode::CP, GetDefaultUnit(gTask, QuantityCode::CP), value, err);
 }
 
 }  // namespace voran

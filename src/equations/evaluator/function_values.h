@@ -14,9 +14,9 @@ double VariableValue(Kind kind, int index);
 // The value of T, P or X variable i, in K, Pa or a fraction when
 // gEvalConvertInputs; 0 for index 0.
 double VariableInput(const char* kind, int index);
-// A result given in `unit`, in the task's unit of the kind unless
+// A result given in `unit`, in the task's unit of the quantity unless
 // gEvalKeepInternal; a conversion that fails gives -11.
-double ResultInTaskUnits(const char* kind, const QString& unit, double value, int& err);
+double ResultInTaskUnits(QuantityCode quantity, const QString& unit, double value, int& err);
 // A specific entropy in J/(kg K), in the task's specific energy over its
 // temperature unit unless gEvalKeepInternal.
 double EntropyInTaskUnits(double value, int& err);

@@ -59,7 +59,8 @@ bool IsMassStreamKind(Kind kind)
 // kind, which reads no item.
 bool ToInternal(const QString& head, double& value, int stream, int& err)
 {
-    const UnitValue v = ConvertByVariableType(gTask, head, value, true, stream);
+    const QuantityCode quantity = ParseQuantityCode(head.trimmed().toUpper());
+    const UnitValue v = ConvertByVariableType(gTask, quantity, value, true, stream);
     if (!v.ok()) {
         err = kEvalDivisionByZero;
         return false;

@@ -219,6 +219,41 @@ void DefinitionDialog::enterTab(int tab)
     gEdit.GridKind = KindCode(kind_);
 }
 
+// ---- Typed cells -----------------------------------------------------------------------
+
+void DefinitionDialog::holdEdit(EditorGrid& grid, int row, int column)
+{
+    if (editGrid_ == &grid && editRow_ == row && editColumn_ == column)
+        return;
+    editGrid_ = &grid;
+    editRow_ = row;
+    editColumn_ = column;
+    editRefused_ = false;
+    held_ = holdCell(grid, row, column);
+}
+
+void DefinitionDialog::noteEdit(bool taken)
+{
+    editRefused_ = !taken;
+    if (!taken)
+        DefinitionTabs::PutBack(held_);
+}
+
+void DefinitionDialog::endEdit()
+{
+    EditorGrid* grid = editGrid_;
+    editGrid_ = nullptr;
+    if (!grid || !editRefused_ || !grid->table())
+        return;
+    StringTable& table = *grid->table();
+    StringTable stored;
+    fillStoredTable(*grid, stored);
+    if (!table.Contains(editRow_, editColumn_) || !stored.Contains(editRow_, editColumn_))
+        return;
+    table(editRow_, editColumn_) = stored(editRow_, editColumn_);
+    grid->refreshRows();
+}
+
 // ---- Grids, workbook and closing ----------------------------------------------------------
 
 int DefinitionDialog::rowOfItem(const StringTable& table, int item) const
@@ -234,7 +269,7 @@ int DefinitionDialog::rowOfItem(const StringTable& table, int item) const
 bool DefinitionDialog::pickType(StringTable& table, int row)
 {
     QString chosen;
-    if (!AskPicker(QStringLiteral("TP"), table(row, DefCol::Type), chosen))
+    if (!AskPicker(PickCode::TP, table(row, DefCol::Type), chosen))
         return false;
     table(row, DefCol::Type) = chosen.trimmed().toUpper();
     return true;

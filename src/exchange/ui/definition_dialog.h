@@ -50,6 +50,11 @@ protected:
     // A typed cell of the main or the second grid is accepted.
     virtual void commitMain(EditorGrid& grid) = 0;
     virtual void commitSecond(EditorGrid& grid) = 0;
+    // What the variable of a grid's type, value or error cell holds for that
+    // cell (kind None when the cell writes nothing into the task), and the
+    // grid's table as the task holds it now.
+    virtual DefinitionTabs::HeldCell holdCell(const EditorGrid& grid, int row, int column) const = 0;
+    virtual void fillStoredTable(const EditorGrid& grid, StringTable& table) const = 0;
     // The widths of the grids' columns as shares of a grid's width.
     virtual const double* columnShares() const = 0;
     virtual int columnCount() const = 0;
@@ -98,6 +103,15 @@ protected:
     // Makes the tab current and its kind the grids' kind (gEdit.GridKind).
     void enterTab(int tab);
 
+    // ---- Typed cells ---------------------------------------------------------------
+    // An edit of a cell lasts while it stays current. Its first key takes
+    // what the cell's variable holds; a key whose text the task refused
+    // (taken false) puts that back; when the edit ends, a cell left with a
+    // refused text shows what the task holds.
+    void holdEdit(EditorGrid& grid, int row, int column);
+    void noteEdit(bool taken);
+    void endEdit();
+
     // ---- Grids, workbook and closing ---------------------------------------------
     // The row of the main grid's table that lists the item; -1 when none.
     int rowOfItem(const StringTable& table, int item) const;
@@ -123,6 +137,15 @@ protected:
     EditorGrid* grdImpC_ = nullptr;
     QPushButton* cmdExcel_ = nullptr;
     EditorStatusBar* sbrHelp_ = nullptr;
+    // The type, value or error cell under edit (no grid: none), what its
+    // variable held before the edit and whether the task refused the cell's
+    // last text: an edit that ends so leaves the task as it was and shows
+    // its value again. A refill of the grid's table forgets the edit.
+    EditorGrid* editGrid_ = nullptr;
+    int editRow_ = -1;
+    int editColumn_ = -1;
+    bool editRefused_ = false;
+    DefinitionTabs::HeldCell held_;
 
 private:
     int keptMode_ = 0;

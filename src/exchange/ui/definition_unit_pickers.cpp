@@ -25,11 +25,11 @@ bool PickStreamDefinitionUnit(int stream, QString& unit)
     const TaskModel& t = gTask;
     const QString quantity = GetStreamQuantityCode(stream);
     int missing = 0;
-    QString request;
-    if (t.BalanceBasis == 4)
-        request = QStringLiteral("CTU");
-    else
-        request = quantity + (AreTaskComponentsInDatabase(missing) ? QStringLiteral("U*") : QStringLiteral("U"));
+    PickCode request = PickCode::CTU;
+    if (t.BalanceBasis != 4) {
+        const QString list = AreTaskComponentsInDatabase(missing) ? QStringLiteral("U*") : QStringLiteral("U");
+        request = ParsePickCode(quantity + list);
+    }
     QString current = unit;
     if (current.isEmpty())
         current = ParseKind(quantity) == Kind::HF ? ComposeRateUnit(t.Units.FlowRate, t.Units.Energy)
@@ -46,9 +46,9 @@ bool PickStreamDefinitionUnit(int stream, QString& unit)
         }
         // Another flow basis: its units are offered next; the stream keeps its own basis.
         QString basis;
-        if (!AskPicker(QStringLiteral("SFT"), QString::number(ValueAt(t.FlowBasis, stream)), basis))
+        if (!AskPicker(PickCode::SFT, QString::number(ValueAt(t.FlowBasis, stream)), basis))
             return false;
-        request = quantity + QStringLiteral("U*");
+        request = ParsePickCode(quantity + QStringLiteral("U*"));
         current = GetVariableUnitText(t.Units, ParseKind(quantity.trimmed().toUpper()), basis.trimmed().toInt());
     }
 }
@@ -64,7 +64,7 @@ bool PickAuxiliaryDefinitionUnit(QString& unit)
     }
     for (;;) {
         const QString q = GetQuantityOfUnit(gTask, current, 0);
-        const QString request = q == QLatin1String("U") ? QStringLiteral("AU*") : q + QStringLiteral("U*");
+        const PickCode request = q == QLatin1String("U") ? PickCode::AUStar : ParsePickCode(q + QStringLiteral("U*"));
         QString chosen;
         if (!AskPicker(request, current, chosen))
             return false;
@@ -90,18 +90,18 @@ bool PickDefinitionUnit(Kind kind, int item, bool exporting, QString& unit)
     QString chosen;
     const QString current = unit;
     if (!exporting) {
-        const QString request = kind == Kind::EPS ? QStringLiteral("LU") : code + u'U';
+        const PickCode request = kind == Kind::EPS ? PickCode::LU : ParsePickCode(code + u'U');
         if (!AskPicker(request, current.isEmpty() ? GetVariableUnit(kind, item) : current, chosen))
             return false;
     } else if (kind == Kind::T || kind == Kind::P || kind == Kind::X || kind == Kind::QMIN) {
-        if (!AskPicker(code + u'U', current, chosen))
+        if (!AskPicker(ParsePickCode(code + u'U'), current, chosen))
             return false;
     } else if (kind == Kind::EPS) {
-        if (!AskPicker(QStringLiteral("LU"), current.isEmpty() ? gTask.Units.Length : current, chosen))
+        if (!AskPicker(PickCode::LU, current.isEmpty() ? gTask.Units.Length : current, chosen))
             return false;
     } else if (kind == Kind::Q) {
         const QString start = current.isEmpty() ? ComposeRateUnit(gTask.Units.FlowRate, gTask.Units.Energy) : current;
-        if (!AskPicker(QStringLiteral("HFU"), start, chosen))
+        if (!AskPicker(PickCode::HFU, start, chosen))
             return false;
     } else if (kind == Kind::HTC) {
         const SelectionRequest kept = gSelection;

@@ -462,9 +462,9 @@ void frmExp::rowColChange(int row, int column)
 {
     if (gBusy || row < 0 || row > main_.Upper1())
         return;
-    // An edit in the second grid stays for the check of its rows below; the
-    // stream's new rows replace it.
-    if (editGrid_ == grdImp_)
+    // An edit in the second grid of an item being left stays for the check
+    // of its rows below; the new item's rows replace it.
+    if (editGrid_ == grdImp_ || ExportConfiguration::RowItem(kind_, main_, row) == previousItem_)
         endEdit();
     gGridRow = row;
     gGridCol = column;
@@ -615,46 +615,18 @@ void frmExp::commitSecond(EditorGrid& grid)
     }
 }
 
-// The first key of an edit takes what the cell's variable holds; a key whose
-// text the task refuses puts that back.
-void frmExp::holdEdit(EditorGrid& grid, int row, int column)
+DefinitionTabs::HeldCell frmExp::holdCell(const EditorGrid& grid, int row, int column) const
 {
-    if (editGrid_ == &grid && editRow_ == row && editColumn_ == column)
-        return;
-    editGrid_ = &grid;
-    editRow_ = row;
-    editColumn_ = column;
-    editRefused_ = false;
-    held_ = &grid == grdImpC_ ? ExportConfiguration::HoldSecondCell(kind_, currentItem_, second_, row, column)
-                              : ExportConfiguration::HoldMainCell(kind_, main_, row, column);
+    return &grid == grdImpC_ ? ExportConfiguration::HoldSecondCell(kind_, currentItem_, second_, row, column)
+                             : ExportConfiguration::HoldMainCell(kind_, main_, row, column);
 }
 
-void frmExp::noteEdit(bool taken)
+void frmExp::fillStoredTable(const EditorGrid& grid, StringTable& table) const
 {
-    editRefused_ = !taken;
-    if (!taken)
-        ExportConfiguration::PutBack(held_);
-}
-
-// The edit is over when the current cell moves: a cell left with a text the
-// task refused shows what the task holds.
-void frmExp::endEdit()
-{
-    EditorGrid* grid = editGrid_;
-    editGrid_ = nullptr;
-    if (!grid || !editRefused_)
-        return;
-    const bool second = grid == grdImpC_;
-    StringTable& table = second ? second_ : main_;
-    StringTable stored;
-    if (second)
-        config_.FillSecondTable(kind_, currentItem_, stored);
+    if (&grid == grdImpC_)
+        config_.FillSecondTable(kind_, currentItem_, table);
     else
-        config_.FillRates(kind_, stored);
-    if (!table.Contains(editRow_, editColumn_) || !stored.Contains(editRow_, editColumn_))
-        return;
-    table(editRow_, editColumn_) = stored(editRow_, editColumn_);
-    grid->refreshRows();
+        config_.FillRates(kind_, table);
 }
 
 // ---- Pickers -----------------------------------------------------------------
@@ -711,7 +683,7 @@ void frmExp::grdImpC_ButtonClick(int row, int column)
     if (current.isEmpty())
         current = ExportConfiguration::DefaultUnit(kind_, currentItem_, true);
     QString chosen;
-    if (!AskPicker(stream ? QStringLiteral("CU") : QStringLiteral("REU"), current, chosen))
+    if (!AskPicker(stream ? PickCode::CU : PickCode::REU, current, chosen))
         return;
     second_(row, kUnitColumn) = chosen;
     config_.ComposeSecondTag(kind_, currentItem_, second_, row);

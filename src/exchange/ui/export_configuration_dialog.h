@@ -55,6 +55,8 @@ protected:
     void rowColChangeC(int row, int column) override;
     void commitMain(EditorGrid& grid) override;
     void commitSecond(EditorGrid& grid) override;
+    DefinitionTabs::HeldCell holdCell(const EditorGrid& grid, int row, int column) const override;
+    void fillStoredTable(const EditorGrid& grid, StringTable& table) const override;
     const double* columnShares() const override;
     int columnCount() const override;
 
@@ -72,9 +74,6 @@ private:
     void showSecondCaption();
     bool tagKey(EditorGrid& grid, QKeyEvent* event);
     bool acceptTagText(EditorGrid& grid, StringTable& table);
-    void holdEdit(EditorGrid& grid, int row, int column);
-    void noteEdit(bool taken);
-    void endEdit();
     void setCheck(QCheckBox* box, bool on);
 
     ExportConfiguration config_;
@@ -85,14 +84,6 @@ private:
     int subItem_ = 0;
     bool secondVisible_ = false;
     bool lastGridMain_ = false;
-    // The type, value or error cell under edit, what its variable held
-    // before the edit and whether the task refused the cell's last text: an
-    // edit that ends so leaves the task as it was and shows its value again.
-    EditorGrid* editGrid_ = nullptr;
-    int editRow_ = -1;
-    int editColumn_ = -1;
-    bool editRefused_ = false;
-    ExportConfiguration::HeldCell held_;
 
     QLabel* lblMeasure_ = nullptr;
     QLabel* lblExclude_ = nullptr;

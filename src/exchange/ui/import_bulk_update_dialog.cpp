@@ -219,7 +219,7 @@ void frmImp3::EnableOK()
 void frmImp3::cmdOldSource_Click()
 {
     QString chosen;
-    if (AskPicker(QStringLiteral("TDS"), txtOldSource_->text(), chosen))
+    if (AskPicker(PickCode::TDS, txtOldSource_->text(), chosen))
         txtOldSource_->setText(chosen.trimmed());
     EnableOK();
 }
@@ -227,7 +227,7 @@ void frmImp3::cmdOldSource_Click()
 void frmImp3::cmdNewSource_Click()
 {
     QString chosen;
-    if (AskPicker(QStringLiteral("DS"), txtNewSource_->text(), chosen))
+    if (AskPicker(PickCode::DS, txtNewSource_->text(), chosen))
         txtNewSource_->setText(chosen.trimmed());
     EnableOK();
 }

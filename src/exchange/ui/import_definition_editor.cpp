@@ -194,7 +194,11 @@ void frmImp::tabImp_Click(int tab)
         return;
     hideTagList(lstCmd_);
     hideTagList(lstCCmd_);
-    // The stream being left keeps its concentration rows.
+    // The stream being left keeps its concentration rows, a cell left with a
+    // text the task refused as the task holds it.
+    if (editGrid_ == grdImpC_)
+        endEdit();
+    editGrid_ = nullptr;
     if (kind_ == Kind::S && concUsed_ && ImportDefinitions::IsConcEditable(current_))
         ImportDefinitions::WriteConcArray(current_, conc_);
     const bool busy = gBusy;
@@ -237,6 +241,8 @@ void frmImp::setUpGrid()
 
 void frmImp::fillConcGrid()
 {
+    if (editGrid_ == grdImpC_)
+        editGrid_ = nullptr;
     const bool shown = concUsed_ && !ImportDefinitions::IsEnergyStream(current_) && current_ > 0;
     if (shown)
         ImportDefinitions::FillConcentrations(current_, conc_);
@@ -280,6 +286,10 @@ void frmImp::rowColChange(int row, int column)
 {
     if (gBusy || row < 0 || IsEmptyTable(rates_) || row > rates_.Upper1())
         return;
+    // An edit of the concentrations of a stream being left stays for the
+    // check of its rows below.
+    if (editGrid_ == grdImp_ || ImportDefinitions::RowItem(kind_, rates_, row) == previous_)
+        endEdit();
     gGridRow = row;
     gGridCol = column;
     if (!positioning_)
@@ -306,6 +316,7 @@ void frmImp::rowColChange(int row, int column)
                 rowChangeMarker_.clear();
                 return;
             }
+            endEdit();
             ImportDefinitions::WriteConcArray(previous_, conc_);
         }
         previous_ = current_;
@@ -324,6 +335,7 @@ void frmImp::rowColChangeC(int row, int column)
 {
     if (gBusy || row < 0 || IsEmptyTable(conc_) || row > conc_.Upper1())
         return;
+    endEdit();
     gGridRow = row;
     gGridCol = column;
     component_ = ImportDefinitions::RowComponent(conc_, row);
@@ -375,6 +387,7 @@ void frmImp::grdImp_ButtonClick(int row, int column)
     case ImpCol::Type:
         if (!pickType(rates_, row))
             return;
+        editGrid_ = nullptr;
         ImportDefinitions::CommitRateCell(kind_, rates_, row, ImpCol::Type);
         LockErrorCellByStatus(grdImp_, rates_, 4);
         break;
@@ -395,7 +408,7 @@ void frmImp::grdImp_ButtonClick(int row, int column)
             Beep();
             return;
         }
-        if (!AskPicker(QStringLiteral("LV"), rates_(row, ImpCol::Flag), chosen))
+        if (!AskPicker(PickCode::LV, rates_(row, ImpCol::Flag), chosen))
             return;
         rates_(row, ImpCol::Flag) = chosen.trimmed().isEmpty() ? QString() : QStringLiteral("L");
         ImportDefinitions::WriteRateImport(kind_, rates_, row);
@@ -433,6 +446,7 @@ void frmImp::grdImpC_ButtonClick(int row, int column)
     case ImpCol::Type:
         if (!pickType(conc_, row))
             return;
+        editGrid_ = nullptr;
         ImportDefinitions::CommitConcCell(current_, conc_, row, ImpCol::Type);
         LockErrorCellByStatus(grdImpC_, conc_, 4);
         break;
@@ -441,7 +455,7 @@ void frmImp::grdImpC_ButtonClick(int row, int column)
         return;
     case ImpCol::Unit: {
         const QString unit = conc_(row, ImpCol::Unit).trimmed();
-        if (!AskPicker(QStringLiteral("CU"), unit.isEmpty() ? gTask.Units.Concentration : unit, chosen))
+        if (!AskPicker(PickCode::CU, unit.isEmpty() ? gTask.Units.Concentration : unit, chosen))
             return;
         conc_(row, ImpCol::Unit) = chosen.trimmed();
         if (!conc_(row, ImpCol::Source).trimmed().isEmpty())
@@ -453,7 +467,7 @@ void frmImp::grdImpC_ButtonClick(int row, int column)
             Beep();
             return;
         }
-        if (!AskPicker(QStringLiteral("LV"), conc_(row, ImpCol::Flag), chosen))
+        if (!AskPicker(PickCode::LV, conc_(row, ImpCol::Flag), chosen))
             return;
         conc_(row, ImpCol::Flag) = chosen.trimmed().isEmpty() ? QString() : QStringLiteral("L");
         ImportDefinitions::WriteConcImport(current_, conc_, row);
@@ -607,8 +621,9 @@ void frmImp::commitMain(EditorGrid& grid)
     int row = -1, column = -1;
     if (!GetGridCell(&grid, row, column) || IsEmptyTable(rates_) || row > rates_.Upper1())
         return;
+    holdEdit(grid, row, column);
     rates_(row, column) = grid.cellText();
-    ImportDefinitions::CommitRateCell(kind_, rates_, row, column);
+    noteEdit(ImportDefinitions::CommitRateCell(kind_, rates_, row, column));
     gGridChanged = -1;
     if (column == ImpCol::Type)
         LockErrorCellByStatus(grdImp_, rates_, 4);
@@ -621,15 +636,32 @@ void frmImp::commitSecond(EditorGrid& grid)
     int row = -1, column = -1;
     if (!GetGridCell(&grid, row, column) || IsEmptyTable(conc_) || row > conc_.Upper1())
         return;
+    holdEdit(grid, row, column);
     conc_(row, column) = grid.cellText();
     if (!ImportDefinitions::IsConcEditable(current_))
         return;
-    ImportDefinitions::CommitConcCell(current_, conc_, row, column);
+    noteEdit(ImportDefinitions::CommitConcCell(current_, conc_, row, column));
     gGridChanged = -1;
     if (column == ImpCol::Type)
         LockErrorCellByStatus(grdImpC_, conc_, 4);
     if (column == ImpCol::Tag || column == ImpCol::Type)
         SetButtons();
+}
+
+DefinitionTabs::HeldCell frmImp::holdCell(const EditorGrid& grid, int row, int column) const
+{
+    return &grid == grdImpC_ ? ImportDefinitions::HoldConcCell(current_, conc_, row, column)
+                             : ImportDefinitions::HoldMainCell(kind_, rates_, row, column);
+}
+
+void frmImp::fillStoredTable(const EditorGrid& grid, StringTable& table) const
+{
+    // The concentration grid shows the previous stream's rows until the row
+    // change that leaves that stream has checked them.
+    if (&grid == grdImpC_)
+        ImportDefinitions::FillConcentrations(previous_, table);
+    else
+        defs_.FillRates(kind_, table);
 }
 
 // ---- OK, Check, En bloc, Excel and closing -----------------------------------------------

@@ -6,10 +6,11 @@
 // maximum error and the parts of their measurement definition (source, tag,
 // unit, threshold, letter flag, reference); on the stream tab the
 // concentration grid below it lists the components of the current stream.
-// Every accepted cell edit goes into gTask at once; OK only checks; closing
-// without OK asks when the task changed and puts the opening copy back. Its
-// logic is ImportDefinitions; it is the import direction of the definition
-// window.
+// Every accepted cell edit goes into gTask at once (a key whose text the
+// task refuses puts back what the cell's variable held before the edit); OK
+// only checks; closing without OK asks when the task changed and puts the
+// opening copy back. Its logic is ImportDefinitions; it is the import
+// direction of the definition window.
 //
 // The source and tag panel on the right picks the source and tag of a row
 // instead of typing them: the source list cboCode (one line per registered
@@ -102,6 +103,8 @@ protected:
     void rowColChangeC(int row, int column) override;
     void commitMain(EditorGrid& grid) override;
     void commitSecond(EditorGrid& grid) override;
+    DefinitionTabs::HeldCell holdCell(const EditorGrid& grid, int row, int column) const override;
+    void fillStoredTable(const EditorGrid& grid, StringTable& table) const override;
     const double* columnShares() const override;
     int columnCount() const override;
 

@@ -273,7 +273,7 @@ void frmMan::grdEdit_ButtonClick(int row, int column)
         return;
     const QString before = gGridData(row, column);
     QString chosen;
-    if (!AskPicker(QStringLiteral("TP"), before, chosen))
+    if (!AskPicker(PickCode::TP, before, chosen))
         return;
     if (chosen != before)
         gGridChanged = -1;

@@ -23,7 +23,7 @@ QString LauncherConfigFile() { return gFolders.Conf + QStringLiteral("VORAN.CFG"
 bool PickHistorySource(const QString& current, QString& id, QString& description)
 {
     const SelectionRequest callers = gSelection;
-    const std::optional<SelectionRequest> chosen = PickItem(QStringLiteral("SQL-"), current);
+    const std::optional<SelectionRequest> chosen = PickItem(PickCode::SQLMinus, current);
     gSelection = callers;
     if (!chosen || chosen->Id.trimmed().isEmpty())
         return false;

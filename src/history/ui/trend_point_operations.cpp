@@ -172,7 +172,7 @@ RepairMainWindow& repairMainWindow()
 bool ImportPointPeriod()
 {
     QString chosen;
-    if (!AskPicker(QStringLiteral("MUM"), QStringLiteral("1"), chosen))
+    if (!AskPicker(PickCode::MUM, QStringLiteral("1"), chosen))
         return false;
     bool stop = false;
     return ImportPeriodForUser(ProgramTaskRecords(), MainStatusWindow(), chosen.trimmed().toInt(), stop,

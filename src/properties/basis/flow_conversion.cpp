@@ -74,7 +74,7 @@ bool ConvertStreamFlowValue(int stream, const QString& unit, double value, bool 
     if (IsNearZero(factor))
         factor = 1;
     if (ValueAt(t.Energy, stream) == 1)
-        return Into(ConvertToTaskUnit(t, KindCode(Kind::HF), unit, value, stream), out);
+        return Into(ConvertToTaskUnit(t, QuantityCode::HF, unit, value, stream), out);
     const bool stock = ValueAt(t.Stock, stream) == 1;
     const Kind kind = stock ? Kind::M : Kind::MF;
     const QString base = GetBasisUnitText(kind, amountKind);
@@ -82,7 +82,7 @@ bool ConvertStreamFlowValue(int stream, const QString& unit, double value, bool 
     if (!Into(stock ? ConvertMass(unit, base, value) : ConvertMassRate(unit, base, value), inBase))
         return false;
     const QString streamBase = GetBasisUnitText(kind, ValueAt(t.FlowBasis, stream));
-    return Into(ConvertToTaskUnit(t, KindCode(kind), streamBase, inBase / factor, stream), out);
+    return Into(ConvertToTaskUnit(t, QuantityCodeOf(kind), streamBase, inBase / factor, stream), out);
 }
 
 bool ConvertStreamFlowBasis(int stream, const QString& sourceUnit, const QString& targetUnit, double value,

@@ -16,9 +16,9 @@ double ValueOf(const VariableList& list, int index, bool measured)
     return ValueAt(measured ? list.MeasuredValue : list.CalculatedValue, index);
 }
 
-double ToInternal(const char* kind, double value)
+double ToInternal(QuantityCode quantity, double value)
 {
-    const UnitValue v = ConvertByVariableType(gTask, QString::fromLatin1(kind), value, true, 0);
+    const UnitValue v = ConvertByVariableType(gTask, quantity, value, true, 0);
     return v.ok() ? v.value() : value;
 }
 
@@ -67,9 +67,9 @@ StreamState GetStreamTPX(int stream, bool measured, bool convert)
         s.X = ValueOf(t.Wetnesses, ValueAt(t.ModelWetness, stream).Variable, measured);
     }
     if (convert) {
-        s.T = ToInternal("T", s.T);
-        s.P = ToInternal("P", s.P);
-        s.X = ToInternal("X", s.X);
+        s.T = ToInternal(QuantityCode::T, s.T);
+        s.P = ToInternal(QuantityCode::P, s.P);
+        s.X = ToInternal(QuantityCode::X, s.X);
     }
     if (s.code < 0 && ValueAt(t.FlowBasis, stream) == 3) {
         s.T = kNormalTemperature;

@@ -35,17 +35,17 @@ QString joined(std::initializer_list<QString> parts)
 
 }  // namespace
 
-QString PropertyCallPickKind(PropertyCallKind kind)
+PickCode PropertyCallPickKind(PropertyCallKind kind)
 {
     switch (kind) {
     case PropertyCallKind::Enthalpy:
-        return QStringLiteral("EM");
+        return PickCode::EM;
     case PropertyCallKind::Entropy:
-        return QStringLiteral("F4");
+        return PickCode::F4;
     case PropertyCallKind::Density:
         break;
     }
-    return QStringLiteral("PM");
+    return PickCode::PM;
 }
 
 PropertyCallMethod ClassifyPropertyMethod(PropertyCallKind kind, const QString& methodText)

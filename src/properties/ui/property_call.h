@@ -4,6 +4,8 @@
 // stream, temperature, pressure and wetness fields it needs, and the filled
 // fields give the call text in display form ("[F<H2O(T,P):T1:P1::>]").
 
+#include "ui/equations/selection/pick_codes.h"
+
 #include <QString>
 
 namespace voran {
@@ -25,7 +27,7 @@ struct PropertyCallMethod {
 };
 
 // The method list's picker kind of a dialog: "EM", "F4" or "PM".
-QString PropertyCallPickKind(PropertyCallKind kind);
+PickCode PropertyCallPickKind(PropertyCallKind kind);
 
 // Classifies a chosen method; an empty text gives an empty call kind.
 PropertyCallMethod ClassifyPropertyMethod(PropertyCallKind kind, const QString& methodText);

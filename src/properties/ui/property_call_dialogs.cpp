@@ -83,18 +83,18 @@ frmPropertyCall::frmPropertyCall(PropertyCallKind kind, QWidget* parent)
 
     connect(rowF_.pick, &QPushButton::clicked, this, &frmPropertyCall::cmdF_Click);
     connect(rowMF_.pick, &QPushButton::clicked, this, [this] {
-        pickInto(rowMF_, method_.name.compare(QLatin1String("BRINE"), Qt::CaseInsensitive) == 0
-                             ? QStringLiteral("BF")
-                             : QStringLiteral("MF+"));
+        pickInto(rowMF_, method_.name.compare(QLatin1String("BRINE"), Qt::CaseInsensitive) == 0 ? PickCode::BF
+                                                                                                 : PickCode::MFPlus);
     });
-    connect(rowT_.pick, &QPushButton::clicked, this, [this] { pickInto(rowT_, QStringLiteral("T*")); });
-    connect(rowP_.pick, &QPushButton::clicked, this, [this] { pickInto(rowP_, QStringLiteral("P*")); });
-    connect(rowX_.pick, &QPushButton::clicked, this, [this] { pickInto(rowX_, QStringLiteral("X*")); });
+    connect(rowT_.pick, &QPushButton::clicked, this, [this] { pickInto(rowT_, PickCode::TStar); });
+    connect(rowP_.pick, &QPushButton::clicked, this, [this] { pickInto(rowP_, PickCode::PStar); });
+    connect(rowX_.pick, &QPushButton::clicked, this, [this] { pickInto(rowX_, PickCode::XStar); });
     connect(findChild<QPushButton*>(QStringLiteral("cmdOK")), &QPushButton::clicked, this, &frmPropertyCall::cmdOK_Click);
     connect(findChild<QPushButton*>(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &QDialog::reject);
 
     gCancelled = true;
-    pickKind_ = gUdeDraft.Name[0].isEmpty() ? PropertyCallPickKind(kind) : gUdeDraft.Name[0];
+    // The caller's draft may name the method list.
+    pickKind_ = gUdeDraft.Name[0].isEmpty() ? PropertyCallPickKind(kind) : ParsePickCode(gUdeDraft.Name[0]);
     InitObjects();
     LoadForm(kHelpContext);
 }
@@ -149,9 +149,9 @@ void frmPropertyCall::InitObjects()
     lblRemX_->hide();
 }
 
-bool frmPropertyCall::pickInto(Row& row, const QString& kind)
+bool frmPropertyCall::pickInto(Row& row, PickCode kind)
 {
-    gSelection.Kind = kind;
+    gSelection.Kind = PickCodeText(kind);
     gSelection.Id = row.text->text();
     gSelection.Text.clear();
     gSelection.ItemIndex = 0;

@@ -7,6 +7,7 @@
 // their pick buttons; a missing field is named and the dialog stays.
 
 #include "properties/ui/property_call.h"
+#include "ui/equations/selection/pick_codes.h"
 #include "ui/main/form_base.h"
 
 class QLabel;
@@ -36,10 +37,10 @@ private:
     Row addRow(const char* name);
     void InitObjects();
     void enableRow(Row& row, bool enabled);
-    bool pickInto(Row& row, const QString& kind);
+    bool pickInto(Row& row, PickCode kind);
 
     PropertyCallKind kind_;
-    QString pickKind_;
+    PickCode pickKind_ = PickCode::None;
     PropertyCallMethod method_;
     Row rowF_, rowMF_, rowT_, rowP_, rowX_;
     QLabel* lblTitle_;

@@ -97,7 +97,7 @@ public:
         ReactorList& r = task_.Reactors;
         QString internalUnit;
         double offset;
-        const double factor = GetVariableTypeFactor(task_, KindCode(Kind::RE), 0, internalUnit, offset);
+        const double factor = GetVariableTypeFactor(task_, QuantityCode::RE, 0, internalUnit, offset);
         for (int k = 1; k <= ValueAt(r.ReactionCount, reactor); ++k) {
             if (!value(cell(r.Extent, reactor, k), factor, 0.0, task_.Units.FlowRate)) return false;
         }

@@ -67,7 +67,7 @@ void frmFchC::fillComposition(const QString& key)
 void frmFchC::Command1_Click()
 {
     const std::optional<SelectionRequest> chosen =
-        PickItem(QStringLiteral("EA"), elements_->fieldText(1).trimmed());
+        PickItem(PickCode::EA, elements_->fieldText(1).trimmed());
     if (!chosen)
         return;
     CloseComponentsDatabase();

@@ -407,7 +407,7 @@ void frmFchM::PickMember()
     if (IsComponentDataMissing(db_, QStringLiteral("FHEAT"), -1, true))
         return;
     const std::optional<SelectionRequest> chosen =
-        PickItem(QStringLiteral("CA"), members_->fieldText(kMemberName - kMember).trimmed());
+        PickItem(PickCode::CA, members_->fieldText(kMemberName - kMember).trimmed());
     if (!chosen)
         return;
     setActiveRow(kDetail);

@@ -48,7 +48,8 @@ const Heading kHeadings[4][11] = {
 // strapping, density and viscosity kinds.
 const int kKindTexts[4] = {1821, 1824, 1829, 1867};
 const int kHelpIds[4] = {99, 100, 101, 136};
-const char* const kUnitLists[3][2] = {{"LU", "VLU"}, {"TU", "DU"}, {"TU", "DVU"}};
+const PickCode kUnitLists[3][2] = {
+    {PickCode::LU, PickCode::VLU}, {PickCode::TU, PickCode::DU}, {PickCode::TU, PickCode::DVU}};
 
 int kindIndex(int kind)
 {
@@ -403,9 +404,9 @@ void frmStraps::ChooseUnit(int field)
             chosen = ChooseAuxAxisUnit(QString());
     } else {
         if (kind_ == kStrapTank && field == kStrapYUnit && unit.isEmpty())
-            unit = GetDefaultUnit(gTask, QStringLiteral("VL"));
+            unit = GetDefaultUnit(gTask, QuantityCode::VL);
         const std::optional<SelectionRequest> picked =
-            PickItem(QLatin1String(kUnitLists[kind_][field - kStrapXUnit]), unit);
+            PickItem(kUnitLists[kind_][field - kStrapXUnit], unit);
         if (picked)
             chosen = picked->Id;
     }
@@ -423,7 +424,7 @@ QString frmStraps::ChooseAuxAxisUnit(const QString& unit)
     QString code;
     QString start = unit;
     if (quantity.isEmpty()) {
-        const std::optional<SelectionRequest> q = PickItem(QStringLiteral("STRAPVAR"), QString());
+        const std::optional<SelectionRequest> q = PickItem(PickCode::STRAPVAR, QString());
         if (!q)
             return unit;
         const QString kind = q->Id.trimmed().toUpper();
@@ -433,11 +434,11 @@ QString frmStraps::ChooseAuxAxisUnit(const QString& unit)
                    || kind == QLatin1String("X")) {
             code = kind + QLatin1Char('U');
         } else if (kind == QLatin1String("V")) {
-            const std::optional<SelectionRequest> type = PickItem(QStringLiteral("VTP*"), QString());
+            const std::optional<SelectionRequest> type = PickItem(PickCode::VTPStar, QString());
             if (!type || inAngleBrackets(type->Id))
                 return unit;
             code = type->Id + QLatin1Char('U');
-            start = GetDefaultUnit(gTask, type->Id);
+            start = GetDefaultUnit(gTask, ParseQuantityCode(type->Id.trimmed().toUpper()));
         } else {
             Beep();
             return {};
@@ -451,9 +452,9 @@ QString frmStraps::ChooseAuxAxisUnit(const QString& unit)
     } else {
         code = quantity + QStringLiteral("U*");
     }
-    std::optional<SelectionRequest> picked = PickItem(code, start);
+    std::optional<SelectionRequest> picked = PickItem(ParsePickCode(code), start);
     if (picked && picked->Id == QLatin1String("U"))
-        picked = PickItem(QStringLiteral("AU*"), start);
+        picked = PickItem(PickCode::AUStar, start);
     return picked ? picked->Id : unit;
 }
 

@@ -159,7 +159,7 @@ QStringList NodeBalanceView::ColumnCaptions(int grid) const
     const TaskModel& t = gTask;
     QStringList captions;
     captions.append(IsExchanger() ? QString() : GetText(kHeadings[std::clamp(grid, 0, 2)]));
-    QString flowUnit = GetKindUnit(KindCode(Kind::MF));
+    QString flowUnit = GetKindUnit(QuantityCode::MF);
     if (BalanceKind() == kElements && t.BalanceBasis == 1) {
         // Element flows of a mole balance are masses per the flow unit's time.
         const QString time = t.Units.FlowRate.section(QLatin1Char('/'), 1);
@@ -178,12 +178,12 @@ QStringList NodeBalanceView::ColumnCaptions(int grid) const
         break;
     default:
         captions.append(WithUnit(IsExchanger() ? GetText(1288, 0) : KindCode(Kind::HF),
-                                 ToWattUnit(GetKindUnit(KindCode(Kind::HF)))));
-        captions.append(WithUnit(QStringLiteral("T"), GetKindUnit(QStringLiteral("T"))));
-        captions.append(WithUnit(QStringLiteral("P"), GetKindUnit(QStringLiteral("P"))));
-        captions.append(WithUnit(QStringLiteral("X"), GetKindUnit(QStringLiteral("X"))));
-        captions.append(WithUnit(QStringLiteral("H"), GetKindUnit(QStringLiteral("SE"))));
-        captions.append(WithUnit(QStringLiteral("CP"), GetKindUnit(QStringLiteral("CP"))));
+                                 ToWattUnit(GetKindUnit(QuantityCode::HF))));
+        captions.append(WithUnit(QStringLiteral("T"), GetKindUnit(QuantityCode::T)));
+        captions.append(WithUnit(QStringLiteral("P"), GetKindUnit(QuantityCode::P)));
+        captions.append(WithUnit(QStringLiteral("X"), GetKindUnit(QuantityCode::X)));
+        captions.append(WithUnit(QStringLiteral("H"), GetKindUnit(QuantityCode::SE)));
+        captions.append(WithUnit(QStringLiteral("CP"), GetKindUnit(QuantityCode::CP)));
         break;
     }
     while (captions.size() < columns)
@@ -257,11 +257,11 @@ QString NodeBalanceView::ColdStreamName() const
 
 QString NodeBalanceView::exchangerLabelPrefix(int label) const
 {
-    const QString temperature = GetKindUnit(QStringLiteral("T"));
+    const QString temperature = GetKindUnit(QuantityCode::T);
     switch (label) {
     case kHotCp:
     case kColdCp:
-        return GetText(1289, 0) + QStringLiteral(" [") + GetKindUnit(QStringLiteral("CP")) + QStringLiteral("]:  ");
+        return GetText(1289, 0) + QStringLiteral(" [") + GetKindUnit(QuantityCode::CP) + QStringLiteral("]:  ");
     case kHtc:
         return GetText(1290) + QStringLiteral(" [") + ToWattUnit(gTask.Units.Htc) + QStringLiteral("]:  ");
     case kLmtd:

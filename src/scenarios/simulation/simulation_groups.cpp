@@ -148,7 +148,6 @@ SimulationGroups::PickRows SimulationGroups::pickList(Kind kind) const
 {
     QList<std::pair<QStringList, int>> rows;
     const TaskModel& t = gTask;
-    const QString& code = KindCode(kind);
     if (kListKinds.contains(kind)) {
         for (int i = 1; i <= GetVariableCount(kind); ++i)
             rows.append({{GetVariableName(kind, i), GetVariableText(kind, i), GetMeasurementText(kind, i),
@@ -160,7 +159,7 @@ SimulationGroups::PickRows SimulationGroups::pickList(Kind kind) const
     } else if (kind == Kind::HTC || kind == Kind::Q) {
         for (int e = 1; e <= t.Exchangers.Count; ++e)
             rows.append({{ValueAt(t.Exchangers.Id, e), ValueAt(t.Exchangers.Description, e), QString(),
-                          GetKindUnit(code)},
+                          GetKindUnit(QuantityCodeOf(kind))},
                          e});
     } else if (kind == Kind::QMIN) {
         for (int n = 1; n <= GetResultCodeCount(); ++n) {
@@ -193,14 +192,14 @@ SimulationGroups::PickRows SimulationGroups::secondList(Kind kind, int item) con
         const int master = ValueAt(t.Master, item);
         for (int c = 1; c <= t.Components.Count; ++c)
             rows.append({{ValueAt(t.Components.Name, c), ValueAt(t.Components.Description, c),
-                          GetMeasurementText(Kind::C, master, c).toUpper(), GetKindUnit(QStringLiteral("C"))},
+                          GetMeasurementText(Kind::C, master, c).toUpper(), GetKindUnit(QuantityCode::C)},
                          c});
     } else if (kind == Kind::RE) {
         const int reactor = reactorOfNode(item);
         for (int k = 1; k <= ValueAt(t.Reactors.ReactionCount, reactor); ++k) {
             const int reaction = t.Reactors.Reactions.At(reactor, k);
             rows.append({{ValueAt(t.Reactions.Name, reaction), ValueAt(t.Reactions.Description, reaction),
-                          QStringLiteral("N"), GetKindUnit(KindCode(Kind::RE))},
+                          QStringLiteral("N"), GetKindUnit(QuantityCode::RE)},
                          reaction});
         }
     }

@@ -315,7 +315,7 @@ void frmQiR::done(int result)
 void frmQiR::cmdTask_Click()
 {
     const QString current = launcher_.taskExists() ? launcher_.taskPath() : QString();
-    const std::optional<SelectionRequest> answer = PickItem(QStringLiteral("QIR"), current);
+    const std::optional<SelectionRequest> answer = PickItem(PickCode::QIR, current);
     if (!answer || answer->Id.trimmed().isEmpty())
         return;
     launcher_.takeTaskPath(answer->Id);
@@ -337,7 +337,7 @@ void frmQiR::cmdVari_Click()
         Beep();
         return;
     }
-    const std::optional<SelectionRequest> answer = PickItem(QStringLiteral("VARI0"), QStringLiteral("0"));
+    const std::optional<SelectionRequest> answer = PickItem(PickCode::VARI0, QStringLiteral("0"));
     if (!answer)
         return;
     if (!launcher_.takeVariant(answer->Id, answer->Text))
@@ -351,7 +351,7 @@ void frmQiR::cmdData_Click()
     if (!permitted())
         return;
     const QString current = launcher_.dataLabel().section(u' ', 0, 0);
-    const std::optional<SelectionRequest> answer = PickItem(QStringLiteral("SQL-"), current);
+    const std::optional<SelectionRequest> answer = PickItem(PickCode::SQLMinus, current);
     if (!answer)
         return;
     if (!launcher_.takeDataSource(answer->Id, answer->Text))

@@ -147,7 +147,7 @@ QString FitToWidth(const QString& row, int width)
 
 QString BuildNameColumnHeading(Kind kind, const QString& first, const QString& second)
 {
-    const int o = std::max(0, GetNameMaxLength(KindCode(kind)) - 10);
+    const int o = std::max(0, GetNameMaxLength(NameFieldOf(kind)) - 10);
     const int width = std::max(80, o + 12 + int(second.size()));
     QString line(width, kBlank);
     PutAt(line, 2, first);
@@ -169,7 +169,7 @@ QString BuildStreamComponentHeading(const QString& first, const QString& second,
 QString FormatVariableRow(Kind kind, const QString& status, const QString& name, double measured,
                           double reconciled, double error)
 {
-    const int o = std::max(10, GetNameMaxLength(KindCode(kind))) - 10;
+    const int o = std::max(10, GetNameMaxLength(NameFieldOf(kind))) - 10;
     const int s = o + 13;
     const QString st = TrimBlanks(status).toUpper();
     QString line(80, kBlank);

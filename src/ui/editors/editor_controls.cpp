@@ -41,10 +41,10 @@ KeyFilterResult FilterNumberFieldKey(int keyCode, const QString& text)
     return key == 0 ? KeyFilterResult {0, 0} : result;
 }
 
-bool PickListVariable(const QString& kind, const QString& current)
+bool PickListVariable(PickCode kind, const QString& current)
 {
     gSelection = SelectionRequest {};
-    gSelection.Kind = kind;
+    gSelection.Kind = PickCodeText(kind);
     gSelection.Id = current;
     gSelectionSaved = gSelection;
     // Declining to fill an empty list ends the pick.
@@ -59,11 +59,11 @@ bool PickListVariable(const QString& kind, const QString& current)
     return !gCancelled;
 }
 
-bool AskPicker(const QString& kind, const QString& current, QString& chosen)
+bool AskPicker(PickCode kind, const QString& current, QString& chosen)
 {
     gSelectionSaved = gSelection;
     gSelection = SelectionRequest {};
-    gSelection.Kind = kind;
+    gSelection.Kind = PickCodeText(kind);
     gSelection.Id = current;
     gCancelled = true;
     const bool taken = messages().showModal(QStringLiteral("frmSelec")) && !gCancelled;

@@ -5,6 +5,7 @@
 // editor's own buttons) at the right.
 
 #include "core/util/util.h"
+#include "ui/equations/selection/pick_codes.h"
 
 #include <QString>
 
@@ -39,12 +40,12 @@ KeyFilterResult FilterNumberFieldKey(int keyCode, const QString& text);
 // The item picker for a variable of a kind (the cell's name preselected); a
 // list that is still empty is offered to be filled first. True when a
 // variable was chosen: its name is then in gSelection.Id.
-bool PickListVariable(const QString& kind, const QString& current);
+bool PickListVariable(PickCode kind, const QString& current);
 
 // Asks the item picker for one item of a kind, the current one preselected;
 // the caller's own request in gSelection is kept aside and put back. True,
 // with the chosen ID (empty for a list's empty row), unless cancelled.
-bool AskPicker(const QString& kind, const QString& current, QString& chosen);
+bool AskPicker(PickCode kind, const QString& current, QString& chosen);
 
 struct EditorPanels {
     QWidget* param = nullptr;

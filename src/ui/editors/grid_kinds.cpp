@@ -92,14 +92,14 @@ const KeyRow kKeyRows[] = {
     {{GridKind::ImportRates, GridKind::ImportConcentrations}, {"", "TP", "V+", "E+", "", "", "", "V+"}, ""},
 };
 
-// Checks: "" none, "#" number, "%" tolerance, else the name kind of the length limit.
+// Checks: "" none, "#" number, "%" tolerance, else the name field of the length limit.
 struct CheckRow {
     GridKinds kinds;
     std::array<const char*, kListed> columns;
     const char* further;
 };
 
-// Length limits as name kinds of GetNameMaxLength: N 16, LN 40, TP 1, 3 3,
+// Length limits as the codes of their name fields: N 16, LN 40, TP 1, 3 3,
 // C 10, T 18, 90 90.
 const CheckRow kCheckRows[] = {
     {{GridKind::Nodes, GridKind::Streams, GridKind::Exchangers}, {"N", "LN", "", "", "", "", "", ""}, ""},
@@ -193,21 +193,21 @@ GridCheckRule GridCheckRuleFor(GridKind kind, int column)
 {
     const CheckRow* row = RowOf(kCheckRows, std::size(kCheckRows), kind);
     if (!row)
-        return {GridTextCheck::Unknown, QString()};
+        return {GridTextCheck::Unknown};
     const QString code = CellOf(*row, column);
     if (code.isEmpty())
         return {};
     if (code == QLatin1String("#"))
-        return {GridTextCheck::Number, QString()};
+        return {GridTextCheck::Number};
     if (code == QLatin1String("%"))
-        return {GridTextCheck::Tolerance, QString()};
-    return {GridTextCheck::Length, code};
+        return {GridTextCheck::Tolerance};
+    return {GridTextCheck::Length, ParseNameField(code)};
 }
 
 int GridColumnMaxLength(GridKind kind, int column)
 {
     const GridCheckRule rule = GridCheckRuleFor(kind, column);
-    return rule.check == GridTextCheck::Length ? GetNameMaxLength(rule.lengthKind) : 0;
+    return rule.check == GridTextCheck::Length ? GetNameMaxLength(rule.lengthField) : 0;
 }
 
 QList<GridKind> GridKeyKinds()
@@ -303,7 +303,7 @@ QString ValidateGridCellText(GridKind kind, int column, int& keyCode, QString& s
     int count = 0;
     switch (rule.check) {
     case GridTextCheck::Length:
-        TruncateToNameLength(rule.lengthKind, text, savedText, keyCode);
+        TruncateToNameLength(rule.lengthField, text, savedText, keyCode);
         break;
     case GridTextCheck::Number:
         CheckNumberText(text, keyCode, count);

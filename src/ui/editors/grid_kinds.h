@@ -54,7 +54,7 @@ GridKeyRule GridKeyRuleFor(GridKind kind, int column);
 enum class GridTextCheck { None, Length, Number, Tolerance, Unknown };
 struct GridCheckRule {
     GridTextCheck check = GridTextCheck::None;
-    QString lengthKind;  // for Length: the name kind whose GetNameMaxLength is the limit
+    NameField lengthField = NameField::None;  // for Length: the field whose GetNameMaxLength is the limit
     bool operator==(const GridCheckRule&) const = default;
 };
 GridCheckRule GridCheckRuleFor(GridKind kind, int column);

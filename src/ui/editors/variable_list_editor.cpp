@@ -216,7 +216,7 @@ void frmList::describeForm()
         grdVar_->setColumnCaption(c, T(captions[c]));
     grdVar_->setColumnCaption(kListValue, kind_ == Kind::V
                                               ? T(1626) + QStringLiteral(" [base SI]")
-                                              : T(1626) + GetKindUnit(KindCode(kind_), true));
+                                              : T(1626) + GetKindUnit(QuantityCodeOf(kind_), true));
     okButton()->setToolTip(T(22));
     cancelButton()->setToolTip(T(23));
     cmdExcel_->setText(T(1301));
@@ -453,7 +453,7 @@ void frmList::cmdFind_Click()
         return;
     }
     QString chosen;
-    if (!AskPicker(KindCode(kind_), gGridData.At(std::max(row, 0), kListName), chosen))
+    if (!AskPicker(PickCodeOfKind(kind_), gGridData.At(std::max(row, 0), kListName), chosen))
         return;
     const int index = FindVariableIndex(kind_, chosen);
     if (index <= 0)
@@ -501,7 +501,7 @@ void frmList::grdVar_ButtonClick(int row, int column)
         return;
     QString chosen;
     if (column == kListType) {
-        if (!AskPicker(QStringLiteral("TP"), gGridData.At(row, kListType), chosen))
+        if (!AskPicker(PickCode::TP, gGridData.At(row, kListType), chosen))
             return;
     } else if (column == kListEquation) {
         if (row >= rows_.positions().size() || IsEmptyTable(gGridData)) {
@@ -509,7 +509,7 @@ void frmList::grdVar_ButtonClick(int row, int column)
             gCancelled = true;
             return;
         }
-        const QString kind = kind_ == Kind::V ? QStringLiteral("UF3") : KindCode(Kind::UF);
+        const PickCode kind = kind_ == Kind::V ? PickCode::UF3 : PickCode::UF;
         if (!AskPicker(kind, gGridData.At(row, kListEquation), chosen))
             return;
     } else {

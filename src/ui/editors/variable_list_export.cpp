@@ -37,7 +37,7 @@ QString ExportVariableList(Kind listKind, const StringTable& rows, const QString
     ExcelSheet use;
     use.name = QStringLiteral("Use");
     use.title = title + QStringLiteral(" - ") + GetText(2277);
-    use.columnTitles = {GetVariableKindText(kind), captions.value(kListDescription), GetText(2277), GetText(781),
+    use.columnTitles = {GetVariableKindText(listKind), captions.value(kListDescription), GetText(2277), GetText(781),
                         GetText(1141)};
     use.columnFormats = QStringList(5, text);
     use.table = ColumnMajorTable(FromRows(GetUsersTable(ParseKind(kind), items), 5));
@@ -58,8 +58,9 @@ QString ExportVariableList(Kind listKind, const StringTable& rows, const QString
     ExcelSheet variables;
     variables.name = GetKindCaption(ParseKind(kind), true, 0);
     variables.title = title;
-    variables.columnTitles = {GetVariableKindText(kind), captions.value(kListDescription), captions.value(kListType),
-                              GetText(1626), captions.value(kListMaxError), GetText(133), GetText(205)};
+    variables.columnTitles = {GetVariableKindText(listKind), captions.value(kListDescription),
+                              captions.value(kListType), GetText(1626), captions.value(kListMaxError), GetText(133),
+                              GetText(205)};
     variables.columnFormats = {QString(), text, text, QString(), QString(), text, text};
     variables.table = ColumnMajorTable(list);
     SetExportFileName(QStringLiteral("PRINT"));

@@ -220,10 +220,10 @@ bool frmSelec::eventFilter(QObject* watched, QEvent* event)
     return FormBase::eventFilter(watched, event);
 }
 
-std::optional<SelectionRequest> PickItem(const QString& kind, const QString& currentId, int itemIndex)
+std::optional<SelectionRequest> PickItem(PickCode kind, const QString& currentId, int itemIndex)
 {
     gSelection = SelectionRequest {};
-    gSelection.Kind = kind;
+    gSelection.Kind = PickCodeText(kind);
     gSelection.Id = currentId;
     gSelection.ItemIndex = itemIndex;
     gCancelled = true;

@@ -58,7 +58,7 @@ private:
 // "frmSelec" is opened by name, and the answer comes back; nullopt when the
 // user cancelled or the list was empty. gSelection keeps the answer, as the
 // callers that read it expect.
-std::optional<SelectionRequest> PickItem(const QString& kind, const QString& currentId, int itemIndex = 0);
+std::optional<SelectionRequest> PickItem(PickCode kind, const QString& currentId, int itemIndex = 0);
 
 // Shows the picker for gSelection over the main window (the opener of the
 // form "frmSelec").

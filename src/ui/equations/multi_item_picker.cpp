@@ -28,21 +28,21 @@ constexpr int kHelpContext = 181;
 
 int toPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
-bool IsStreamKind(const QString& kind)
+bool IsStreamKind(PickCode kind)
 {
-    return ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF;
+    return kind == PickCode::MF || kind == PickCode::HF;
 }
 
-bool IsVariableKind(const QString& kind)
+bool IsVariableKind(PickCode kind)
 {
-    for (const char* k : {"T", "P", "X", "EPS", "V"})
-        if (kind == QLatin1String(k))
+    for (const PickCode k : {PickCode::T, PickCode::P, PickCode::X, PickCode::EPS, PickCode::V})
+        if (kind == k)
             return true;
     return false;
 }
 
 // The kinds whose list shows only the measured items.
-bool ListsMeasuredOnly(const QString& kind) { return IsStreamKind(kind) || IsVariableKind(kind); }
+bool ListsMeasuredOnly(PickCode kind) { return IsStreamKind(kind) || IsVariableKind(kind); }
 
 // The entries of a list once each, letter case ignored, empty ones left out.
 QStringList Distinct(const QStringList& entries)
@@ -54,41 +54,42 @@ QStringList Distinct(const QStringList& entries)
     return out;
 }
 
-StringTable ItemTable(const QString& kind, const QString& sourceId)
+StringTable ItemTable(PickCode kind, const QString& sourceId)
 {
-    if (ParseKind(kind) == Kind::MF)
+    if (kind == PickCode::MF)
         return ListMaterialStreams(false);
-    if (ParseKind(kind) == Kind::HF)
+    if (kind == PickCode::HF)
         return ListHeatStreams();
     if (IsVariableKind(kind))
-        return ListVariablesOfKind(ParseKind(kind));
-    if (kind == QLatin1String("MTAG"))
+        return ListVariablesOfKind(KindOfPickCode(kind));
+    if (kind == PickCode::MTAG)
         return ListCachedSourceTags(sourceId);
-    if (kind == QLatin1String("TCH"))
+    if (kind == PickCode::TCH)
         return ListTypeChangeItems();
     return EmptyStringTable(2);
 }
 
-bool IsMeasured(const QString& kind, const QString& name)
+bool IsMeasured(PickCode kind, const QString& name)
 {
-    const int item = FindVariableIndex(ParseKind(kind), name);
-    return item > 0 && GetMeasurementText(ParseKind(kind), item).left(1).toUpper() == QLatin1String("M");
+    const Kind items = KindOfPickCode(kind);
+    const int item = FindVariableIndex(items, name);
+    return item > 0 && GetMeasurementText(items, item).left(1).toUpper() == QLatin1String("M");
 }
 
 }  // namespace
 
-QString MultiSelectionAnswer(const QString& kind, const QString& sourceId, const QStringList& items,
+QString MultiSelectionAnswer(PickCode kind, const QString& sourceId, const QStringList& items,
                              const QStringList& units)
 {
     const QStringList chosen = Distinct(items);
     if (chosen.isEmpty())
         return QString();
-    if (kind == QLatin1String("MTAG"))
+    if (kind == PickCode::MTAG)
         return u'[' + sourceId + QStringLiteral("]:[") + chosen.join(u';') + QStringLiteral("]:[")
             + Distinct(units).join(u';') + u']';
-    if (kind == QLatin1String("TCH"))
+    if (kind == PickCode::TCH)
         return chosen.join(u';');
-    const QString prefix = u'[' + (IsStreamKind(kind) ? QStringLiteral("S") : kind) + u'<';
+    const QString prefix = u'[' + (IsStreamKind(kind) ? QStringLiteral("S") : PickCodeText(kind)) + u'<';
     QStringList references;
     for (const QString& item : chosen)
         references.append(prefix + item + QStringLiteral(">]"));
@@ -133,11 +134,11 @@ bool frmSelec2::load()
 {
     gCancelled = true;
     gSelection.Text.clear();
-    kind_ = gSelection.Kind;
-    sourceId_ = kind_ == QLatin1String("MTAG") ? gSelection.Id : QString();
+    kind_ = ParsePickCode(gSelection.Kind);
+    sourceId_ = kind_ == PickCode::MTAG ? gSelection.Id : QString();
     messages().setBusy(true);
     table_ = ItemTable(kind_, sourceId_);
-    if (kind_ != QLatin1String("MTAG") && !IsEmptyTable(table_))
+    if (kind_ != PickCode::MTAG && !IsEmptyTable(table_))
         SortArray2DByColumn(0, table_, 0);
     FillListbox();
     LoadForm(kHelpContext);
@@ -160,18 +161,19 @@ void frmSelec2::run()
 
 void frmSelec2::DescForm()
 {
-    if (ParseKind(kind_) == Kind::MF)
+    if (kind_ == PickCode::MF)
         setWindowTitle(GetText(1575));
-    else if (ParseKind(kind_) == Kind::HF)
+    else if (kind_ == PickCode::HF)
         setWindowTitle(GetText(71));
-    else if (kind_ == QLatin1String("MTAG"))
+    else if (kind_ == PickCode::MTAG)
         setWindowTitle(GetText(1157) + QStringLiteral(" \"") + sourceId_ + QStringLiteral("\": ") + GetText(1337));
-    else if (kind_ == QLatin1String("TCH"))
+    else if (kind_ == PickCode::TCH)
         setWindowTitle(QStringLiteral("Set type N in the original task:"));
     else {
-        const std::pair<const char*, int> captions[] = {{"T", 244}, {"P", 867}, {"X", 873}, {"EPS", 869}, {"V", 270}};
+        const std::pair<PickCode, int> captions[] = {
+            {PickCode::T, 244}, {PickCode::P, 867}, {PickCode::X, 873}, {PickCode::EPS, 869}, {PickCode::V, 270}};
         for (const auto& [kind, text] : captions)
-            if (kind_ == QLatin1String(kind))
+            if (kind_ == kind)
                 setWindowTitle(GetText(text));
     }
     cmdOK_->setToolTip(GetText(1831));
@@ -218,7 +220,7 @@ void frmSelec2::FillListbox()
 
 void frmSelec2::lstCheck_Click(QListWidgetItem* line)
 {
-    if (filling_ || kind_ != QLatin1String("MTAG"))
+    if (filling_ || kind_ != PickCode::MTAG)
         return;
     const int r = rowOfLine_.value(lstCheck_->row(line), -1);
     if (r < 0)
@@ -269,7 +271,7 @@ void frmSelec2::sizeToList()
     for (int i = 0; i < lstCheck_->count(); ++i)
         longest = std::max(longest, static_cast<int>(lstCheck_->item(i)->text().size()));
     // Room for the check box, and for the value that a ticked tag shows.
-    const int columns = longest + (kind_ == QLatin1String("MTAG") ? 16 : 4);
+    const int columns = longest + (kind_ == PickCode::MTAG ? 16 : 4);
     const int width = lstCheck_->fontMetrics().horizontalAdvance(QString(columns, u'0')) + 60;
     // Up to 17 rows the list shows them all; a longer one grows the window
     // once, at most to the screen less a margin, and scrolls.

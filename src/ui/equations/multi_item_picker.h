@@ -14,6 +14,7 @@
 // An empty list is reported and the window never shows.
 
 #include "core/task/task.h"
+#include "ui/equations/selection/pick_codes.h"
 #include "ui/main/form_base.h"
 
 #include <QList>
@@ -29,7 +30,7 @@ namespace voran {
 // The answer for the ticked items (and, for "MTAG", their units), each list
 // without empty or repeated entries (letter case ignored); empty when no item
 // is left.
-QString MultiSelectionAnswer(const QString& kind, const QString& sourceId, const QStringList& items,
+QString MultiSelectionAnswer(PickCode kind, const QString& sourceId, const QStringList& items,
                              const QStringList& units);
 
 class frmSelec2 : public FormBase {
@@ -56,7 +57,7 @@ private:
     QString padded(const QString& item) const;
     void sizeToList();
 
-    QString kind_;
+    PickCode kind_ = PickCode::None;
     QString sourceId_;
     StringTable table_;
     QList<int> rowOfLine_;

@@ -88,10 +88,10 @@ TEST(TaskUnits, FactorCache) {
     PrepareUnitFactors(gauge.Units, gauge.AtmPressure);
     expectRel(gFactorPressure, 1000, "pressure factor");
     expectRel(gFactorPressureOffset, 98, "pressure offset");
-    const UnitValue pa = ConvertByVariableType(gauge, "P", 2, true, 0);
+    const UnitValue pa = ConvertByVariableType(gauge, QuantityCode::P, 2, true, 0);
     ASSERT_TRUE(pa.ok());
     expectRel(pa.value(), 100000, "2 KPAG");
-    EXPECT_EQ(ConvertByVariableType(gauge, "P", kMissingValue, true, 0).value(), kMissingValue);
+    EXPECT_EQ(ConvertByVariableType(gauge, QuantityCode::P, kMissingValue, true, 0).value(), kMissingValue);
 }
 
 TEST(TaskUnits, UnitTextsOfFlowKinds) {
@@ -135,27 +135,27 @@ TEST(TaskUnits, ConversionIntoAndOutOfTheTasksUnitByKind) {
         {"DV", "CP", 1000, 1},         {"QMIN", "", 7.5, 7.5},         {"CHI", "", 3, 3},
     };
     for (const K& k : cases) {
-        const UnitValue in = ConvertToTaskUnit(t, k.kind, k.unit, k.value, 0);
+        const UnitValue in = ConvertToTaskUnit(t, ParseQuantityCode(k.kind), k.unit, k.value, 0);
         ASSERT_TRUE(in.ok()) << k.kind << " " << k.unit;
         expectRel(in.value(), k.inTaskUnit, k.kind);
-        const UnitValue out = ConvertFromTaskUnit(t, k.kind, k.unit, k.inTaskUnit, 0);
+        const UnitValue out = ConvertFromTaskUnit(t, ParseQuantityCode(k.kind), k.unit, k.inTaskUnit, 0);
         ASSERT_TRUE(out.ok()) << k.kind << " " << k.unit;
         expectRel(out.value(), k.value, k.kind);
     }
-    EXPECT_EQ(ConvertToTaskUnit(t, "MF", "KG/S", kMissingValue, 0).value(), kMissingValue);
-    EXPECT_EQ(ConvertFromTaskUnit(t, "T", "K", kMissingValue, 0).value(), kMissingValue);
-    const UnitValue unknownKind = ConvertToTaskUnit(t, "ZZ", "KG", 1, 0);
+    EXPECT_EQ(ConvertToTaskUnit(t, QuantityCode::MF, "KG/S", kMissingValue, 0).value(), kMissingValue);
+    EXPECT_EQ(ConvertFromTaskUnit(t, QuantityCode::T, "K", kMissingValue, 0).value(), kMissingValue);
+    const UnitValue unknownKind = ConvertToTaskUnit(t, ParseQuantityCode("ZZ"), "KG", 1, 0);
     EXPECT_EQ(unknownKind.failure(), UnitFailure::UnknownKind);
-    EXPECT_EQ(ConvertToTaskUnit(t, "MF", "XX/S", 1, 0).failure(), UnitFailure::UnknownUnit);
+    EXPECT_EQ(ConvertToTaskUnit(t, QuantityCode::MF, "XX/S", 1, 0).failure(), UnitFailure::UnknownUnit);
 }
 
 TEST(TaskUnits, StreamsConvertByTheirQuantity) {
     TaskModel t = taskWith("T/H", "MJ");
     t.Energy = {0, 1, 0};
     t.Stock = {0, 0, 1};
-    expectRel(ConvertToTaskUnit(t, "S", "MJ/S", 1, 1).value(), 3600, "energy stream");
-    expectRel(ConvertToTaskUnit(t, "S", "KG", 1000, 2).value(), 1, "stock stream");
-    expectRel(ConvertToTaskUnit(t, "S", "KG/S", 1, 0).value(), 3.6, "material stream");
+    expectRel(ConvertToTaskUnit(t, QuantityCode::S, "MJ/S", 1, 1).value(), 3600, "energy stream");
+    expectRel(ConvertToTaskUnit(t, QuantityCode::S, "KG", 1000, 2).value(), 1, "stock stream");
+    expectRel(ConvertToTaskUnit(t, QuantityCode::S, "KG/S", 1, 0).value(), 3.6, "material stream");
 }
 
 TEST(TaskUnits, ValuesToAndFromInternalUnits) {

@@ -52,7 +52,7 @@ TEST_F(UnitCaptions, AnAuxiliaryVariablesUnitFollowsTheUnitOfItsDefinition)
 {
     EXPECT_EQ(GetVariableUnit(Kind::V, 1), "1");
     gTask.Auxiliaries.Source[1] = "LAB:V1[mm]0.5";
-    EXPECT_EQ(GetVariableUnit(Kind::V, 1), GetDefaultUnit(gTask, "L"));
+    EXPECT_EQ(GetVariableUnit(Kind::V, 1), GetDefaultUnit(gTask, QuantityCode::L));
     EXPECT_NE(GetVariableUnit(Kind::V, 1), "1");
 }
 
@@ -64,8 +64,9 @@ TEST_F(UnitCaptions, ConcentrationHeaderNamesTheBasisOfTheMasterStream)
     const QString stream3 = GetText(132) + " S3 :  " + GetText(170) + "  (" + GetText(907) + " - S2)";
     EXPECT_EQ(GetConcentrationHeader(3, false), stream3 + "   % " + GetBasisCaption(1));
     EXPECT_EQ(GetConcentrationHeader(3, true), "   [ " + stream3 + "    [%] " + GetBasisCaption(1) + " ]");
-    EXPECT_EQ(GetConcentrationHeader(5, false), GetText(1690) + "   " + GetKindUnit("HF"));
-    EXPECT_EQ(GetConcentrationHeader(5, true), "   [ " + GetText(1690) + "    [" + GetKindUnit("HF") + "] ]");
+    EXPECT_EQ(GetConcentrationHeader(5, false), GetText(1690) + "   " + GetKindUnit(QuantityCode::HF));
+    EXPECT_EQ(GetConcentrationHeader(5, true),
+              "   [ " + GetText(1690) + "    [" + GetKindUnit(QuantityCode::HF) + "] ]");
 }
 
 }  // namespace

@@ -82,7 +82,11 @@ TEST(UnitCatalogue, InternalUnits) {
         {"L", 0, "M"},     {"EPS", 0, "M"},    {"A", 0, "M^2"},   {"D", 0, "KG/M^3"}, {"DV", 0, "PAS"},
         {"HTC", 0, "J/S/M^2/K"}, {"CP", 0, "J/KG/K"}, {"V", 0, "1"}, {"E", 0, ""}, {"U", 0, ""}, {"ZZ", 0, ""},
     };
-    for (const K& k : kinds) EXPECT_EQ(GetDefaultUnit(k.kind, k.basis), k.unit) << k.kind << " " << k.basis;
+    // Each code read as the edges read one from a file or a picker: trimmed, in upper case.
+    for (const K& k : kinds) {
+        const QuantityCode quantity = ParseQuantityCode(QString::fromLatin1(k.kind).trimmed().toUpper());
+        EXPECT_EQ(GetDefaultUnit(quantity, k.basis), k.unit) << k.kind << " " << k.basis;
+    }
 }
 
 TEST(UnitCatalogue, CompoundGrammar) {

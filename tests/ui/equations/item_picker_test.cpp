@@ -310,10 +310,10 @@ TEST_F(FrmSelecTest, PickItemAnswers)
         QTimer::singleShot(0, &form, [&form] { QTest::keyClick(form.list(), Qt::Key_Return); });
         form.exec();
     });
-    const std::optional<SelectionRequest> level = PickItem(QStringLiteral("GE"), QStringLiteral("0.1"));
+    const std::optional<SelectionRequest> level = PickItem(PickCode::GE, QStringLiteral("0.1"));
     ASSERT_TRUE(level.has_value());
     EXPECT_EQ(level->Id, QStringLiteral("0.1"));
     EXPECT_EQ(level->Text, GetText(1728));
-    EXPECT_FALSE(PickItem(QStringLiteral("NOSUCH"), QString()).has_value());
+    EXPECT_FALSE(PickItem(ParsePickCode(QStringLiteral("NOSUCH")), QString()).has_value());
     test::recorder().modalHandlers.clear();
 }

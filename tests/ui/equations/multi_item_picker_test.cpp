@@ -91,11 +91,12 @@ TEST_F(FrmSelec2Test, StreamsAreAnsweredAsStreamReferences)
 TEST_F(FrmSelec2Test, TheAnswerOfEachKind)
 {
     const QStringList items = {"A", "", "b", "a", "C"};
-    EXPECT_EQ(MultiSelectionAnswer("HF", "", items, {}), "[S<A>];[S<b>];[S<C>]");
-    EXPECT_EQ(MultiSelectionAnswer("EPS", "", items, {}), "[EPS<A>];[EPS<b>];[EPS<C>]");
-    EXPECT_EQ(MultiSelectionAnswer("TCH", "", {"T T1", "t t1", "P P2"}, {}), "T T1;P P2");
-    EXPECT_EQ(MultiSelectionAnswer("MTAG", "PI1", {"TI1", "TI2", "TI1"}, {"C", "", "c"}), "[PI1]:[TI1;TI2]:[C]");
-    EXPECT_EQ(MultiSelectionAnswer("MTAG", "PI1", {}, {}), "");
+    EXPECT_EQ(MultiSelectionAnswer(PickCode::HF, "", items, {}), "[S<A>];[S<b>];[S<C>]");
+    EXPECT_EQ(MultiSelectionAnswer(PickCode::EPS, "", items, {}), "[EPS<A>];[EPS<b>];[EPS<C>]");
+    EXPECT_EQ(MultiSelectionAnswer(PickCode::TCH, "", {"T T1", "t t1", "P P2"}, {}), "T T1;P P2");
+    EXPECT_EQ(MultiSelectionAnswer(PickCode::MTAG, "PI1", {"TI1", "TI2", "TI1"}, {"C", "", "c"}),
+              "[PI1]:[TI1;TI2]:[C]");
+    EXPECT_EQ(MultiSelectionAnswer(PickCode::MTAG, "PI1", {}, {}), "");
 }
 
 TEST_F(FrmSelec2Test, TickedTagsShowTheirUnitAndValueNow)

@@ -522,6 +522,26 @@ TEST_F(FrmExpTest, LeavingAStreamWithATypedLoneSignKeepsTheStreamAndTheValueBefo
     });
 }
 
+// A concentration left on a lone sign for another cell of its own stream's
+// row in the main grid shows the value the task holds again.
+TEST_F(FrmExpTest, AConcentrationLeftOnALoneSignForItsStreamsRowShowsTheValueAgain)
+{
+    frmExp form;
+    Run(form, [&] {
+        TypeInto(Grid(form, "grdImpC"), 0, 2, QStringLiteral("\b\b-"));
+        EditorGrid* main = Grid(form, "grdImp");
+        main->setCurrentCell(0, 2);
+        EXPECT_EQ(form.currentItem(), 1);
+        EXPECT_EQ(main->currentColumn(), 2);
+        EXPECT_EQ(form.secondTable().At(0, 2), QStringLiteral("40"));
+        EditorGrid* second = Grid(form, "grdImpC");
+        EXPECT_EQ(second->gridModel()->data(second->gridModel()->index(0, 2), Qt::DisplayRole).toString(),
+                  QStringLiteral("40"));
+        EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 40);
+        form.reject();
+    });
+}
+
 // ---- The export target -------------------------------------------------------
 
 TEST_F(FrmExpTest, ATargetWithoutErrorsOrTemperaturesChecksAndDisablesTheirBoxesOnEveryTab)

@@ -407,6 +407,58 @@ TEST_F(FrmImpTest, ANegativeConcentrationIsNotWritten)
     EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 45);
 }
 
+// A cell's text the task does not take is told apart, and what the cell's
+// variable held before puts back what an earlier key of the edit wrote.
+TEST_F(FrmImpTest, ARefusedCellTextIsToldAndWhatTheCellHeldGoesBack)
+{
+    const struct {
+        bool conc;
+        int column;
+        const char* text;
+        bool taken;
+    } cases[] = {
+        {true, 1, "", false},   {true, 1, "n", true},    {true, 2, "-5", false},  {true, 2, "-", false},
+        {true, 2, "", false},   {true, 2, "45", true},   {true, 3, ".", false},   {true, 3, "", true},
+        {false, 2, "-5", true}, {false, 2, "", false},   {false, 1, "", false},   {false, 3, "2%", true},
+    };
+    ImportDefinitions defs;
+    defs.Load(kScopeTask, 0);
+    for (const auto& c : cases) {
+        const std::string trace = std::string(c.conc ? "C " : "T ") + std::to_string(c.column) + " '" + c.text + "'";
+        test::MakeSolvedExportTask();
+        StringTable table;
+        if (c.conc)
+            ImportDefinitions::FillConcentrations(1, table);
+        else
+            defs.FillRates(Kind::T, table);
+        const DefinitionTabs::HeldCell held = c.conc ? ImportDefinitions::HoldConcCell(1, table, 0, c.column)
+                                                     : ImportDefinitions::HoldMainCell(Kind::T, table, 0, c.column);
+        ASSERT_NE(held.kind, Kind::None) << trace;
+        // An earlier key of the edit wrote 4 (type N); the last text is the case's.
+        const Kind kind = c.conc ? Kind::C : Kind::T;
+        const int second = c.conc ? 1 : 0;
+        SetMeasurementText(kind, 1, second, QStringLiteral("N"));
+        SetMeasuredValue(kind, 1, second, 4);
+        SetMeasurementError(kind, 1, second, 4);
+        table(0, c.column) = QLatin1String(c.text);
+        const bool taken = c.conc ? ImportDefinitions::CommitConcCell(1, table, 0, c.column)
+                                  : ImportDefinitions::CommitRateCell(Kind::T, table, 0, c.column);
+        EXPECT_EQ(taken, c.taken) << trace;
+        if (taken)
+            continue;
+        DefinitionTabs::PutBack(held);
+        EXPECT_EQ(GetMeasurementText(kind, 1, second), c.column == 1 ? QStringLiteral("M") : QStringLiteral("N"))
+            << trace;
+        EXPECT_DOUBLE_EQ(GetMeasuredValue(kind, 1, second), c.column == 2 ? (c.conc ? 40.0 : 100.0) : 4.0) << trace;
+        EXPECT_DOUBLE_EQ(GetMeasurementError(kind, 1, second), c.column == 3 ? (c.conc ? 1.0 : 3.0) : 4.0) << trace;
+    }
+    // S3 takes the composition of S1: its cells write nothing, so hold nothing.
+    StringTable table;
+    ImportDefinitions::FillConcentrations(3, table);
+    EXPECT_EQ(ImportDefinitions::HoldConcCell(3, table, 0, 2).kind, Kind::None);
+    EXPECT_TRUE(ImportDefinitions::CommitConcCell(3, table, 0, 2));
+}
+
 TEST_F(FrmImpTest, ATypedConcentrationGoesIntoTheTaskAndASignIsRefused)
 {
     frmImp form;
@@ -488,6 +540,101 @@ TEST_F(FrmImpTest, AnotherTabAfterAClearedConcentrationTypeKeepsTheTypeAndItsErr
         EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 40);
         form.reject();
     });
+}
+
+// A type, value or error cell whose edit ends on a text the task does not
+// take: the task keeps what the cell's variable held before the edit, and
+// the cell shows it again once Enter has left it; a text the task takes
+// stays as typed.
+TEST_F(FrmImpTest, ACellEditThatEndsOnARefusedTextKeepsWhatTheTaskHeldBeforeIt)
+{
+    const struct {
+        const char* what;
+        const char* grid;
+        int tab, column;
+        const char* keys;
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"a cleared concentration", "grdImpC", 0, 2, "\b\b", "40", "40"},
+        {"a negative concentration", "grdImpC", 0, 2, "\b\b-5", "40", "40"},
+        {"a concentration typed anew", "grdImpC", 0, 2, "\b\b45", "45", "45"},
+        {"a concentration shortened", "grdImpC", 0, 2, "\b", "4", "4"},
+        {"a cleared concentration type", "grdImpC", 0, 1, "\b", "M", "M"},
+        {"a concentration error on a lone point", "grdImpC", 0, 3, "\b.", "1", "1"},
+        {"a cleared temperature", "grdImp", 1, 2, "\b\b\b", "100", "100"},
+        {"a lone sign for a temperature", "grdImp", 1, 2, "\b\b\b-", "100", "100"},
+        {"a negative temperature", "grdImp", 1, 2, "\b\b\b-5", "-5", "-5"},
+        {"a cleared temperature type", "grdImp", 1, 1, "\b", "M", "M"},
+        {"a temperature error on a lone point", "grdImp", 1, 3, "\b.", "3", "3"},
+        {"a cleared temperature error", "grdImp", 1, 3, "\b", "0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::MakeSolvedExportTask();
+        gTask.Temperatures.MeasuredValue[2] = 50;
+        frmImp form;
+        Run(form, [&] {
+            form.tabImp_Click(c.tab);
+            EditorGrid* grid = Grid(form, c.grid);
+            TypeInto(grid, 0, c.column, QLatin1String(c.keys));
+            // Enter ends the edit and moves on to the next cell.
+            test::TypeIntoGrid(grid, QStringLiteral("\r"));
+            EXPECT_EQ(grid->currentColumn(), c.column + 1);
+            const Kind kind = c.tab == 0 ? Kind::C : Kind::T;
+            const int second = c.tab == 0 ? 1 : 0;
+            const QString stored = c.column == 1 ? GetMeasurementText(kind, 1, second)
+                : c.column == 2                  ? CStrNumber(GetMeasuredValue(kind, 1, second))
+                                                 : CStrNumber(GetMeasurementError(kind, 1, second));
+            EXPECT_EQ(stored, QLatin1String(c.stored));
+            const StringTable& table = c.tab == 0 ? form.concTable() : form.rateTable();
+            EXPECT_EQ(table.At(0, c.column), QLatin1String(c.shown));
+            EXPECT_EQ(grid->gridModel()->data(grid->gridModel()->index(0, c.column), Qt::DisplayRole).toString(),
+                      QLatin1String(c.shown));
+            form.reject();
+        });
+    }
+}
+
+// How an edit of a concentration cell ends on a refused text when the
+// editor leaves the cell otherwise than by Enter: the task keeps the value
+// from before the edit throughout; the cell shows it again unless the edit
+// stays for the check of the stream's rows, which then keeps the stream.
+TEST_F(FrmImpTest, AConcentrationLeftOnARefusedTextKeepsTheValueBeforeTheEdit)
+{
+    const struct {
+        const char* what;
+        int column;
+        const char* keys;
+        std::function<void(frmImp&)> leave;
+        int stream;
+        const char* shown;
+    } cases[] = {
+        {"another concentration row", 2, "\b\b-",
+         [](frmImp& form) { Grid(form, "grdImpC")->setCurrentCell(1, 2); }, 1, "40"},
+        {"the same stream's row in the variable grid", 2, "\b\b-",
+         [](frmImp& form) { Grid(form, "grdImp")->setCurrentCell(0, 2); }, 1, "40"},
+        {"another stream, which the lone sign keeps the editor from", 2, "\b\b-",
+         [](frmImp& form) { Grid(form, "grdImp")->setCurrentCell(2, 1); }, 1, "-"},
+        {"another tab", 3, "\b.", [](frmImp& form) { Tabs(form)->setCurrentIndex(1); }, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::MakeSolvedExportTask();
+        gTask.Temperatures.MeasuredValue[2] = 50;
+        frmImp form;
+        Run(form, [&] {
+            TypeInto(Grid(form, "grdImpC"), 0, c.column, QLatin1String(c.keys));
+            c.leave(form);
+            EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 40);
+            EXPECT_DOUBLE_EQ(gTask.Components.ConcMaxError(1, 1), 1);
+            if (c.stream > 0) {
+                EXPECT_EQ(form.currentVariable(), c.stream);
+                EXPECT_EQ(form.concTable().At(0, c.column), QLatin1String(c.shown));
+            }
+            form.reject();
+        });
+    }
 }
 
 // ---- OK ---------------------------------------------------------------------------

@@ -120,6 +120,13 @@ TEST(PropertyCall, AHeatFunctionNamedLikeAMethodIsTheHeatFunction)
     EXPECT_EQ(BuildPropertyCall(PropertyCallKind::Enthalpy, method, fields), "[F2<S1:SRK:T1:P1:>]");
 }
 
+TEST(PropertyCall, EachDialogPicksItsMethodList)
+{
+    EXPECT_EQ(PickCodeText(PropertyCallPickKind(PropertyCallKind::Enthalpy)), "EM");
+    EXPECT_EQ(PickCodeText(PropertyCallPickKind(PropertyCallKind::Entropy)), "F4");
+    EXPECT_EQ(PickCodeText(PropertyCallPickKind(PropertyCallKind::Density)), "PM");
+}
+
 TEST(PropertyCall, MissingFieldsAreNamedInOrder)
 {
     PropertyTask();

@@ -141,7 +141,7 @@ TEST_F(PinchDialogTest, BothNetworksAreOfferedWithTheirFigures)
     EXPECT_EQ(LabelText(form, "lblMinTN"), QStringLiteral("40.0"));
     EXPECT_EQ(LabelText(form, "lblSumQN"), QStringLiteral("800"));
     EXPECT_EQ(LabelText(form, "lblMinT"), QStringLiteral("Real dT [C]"));
-    EXPECT_EQ(LabelText(form, "lblSumQ"), QStringLiteral("Sum Q") + GetKindUnit(QStringLiteral("HF"), true));
+    EXPECT_EQ(LabelText(form, "lblSumQ"), QStringLiteral("Sum Q") + GetKindUnit(QuantityCode::HF, true));
     EXPECT_TRUE(LabelText(form, "lblSumQ").startsWith(QStringLiteral("Sum Q [GJ/")));
     EXPECT_EQ(Control<QLineEdit>(form, "txtT")->text(), QStringLiteral("10"));
     EXPECT_EQ(HelpContextId(&form), 166);

@@ -269,7 +269,7 @@ void frmComp::grdComp_ButtonClick(int row, int column)
     if (column != kCompDatabase || row < 0 || row > components_.Upper1())
         return;
     QString chosen;
-    if (!AskPicker(QStringLiteral("NMA*"), components_.At(row, kCompDatabase), chosen))
+    if (!AskPicker(PickCode::NMAStar, components_.At(row, kCompDatabase), chosen))
         return;
     components_(row, kCompDatabase) = chosen;
     RefreshGridRows(grdComp(), components_);
@@ -284,7 +284,7 @@ void frmComp::grdComp2_ButtonClick(int row, int column)
         || TakesNoMemberVariables(typeCode_))
         return;
     QString chosen;
-    if (!AskPicker(QStringLiteral("V*"), composition_.At(row, kMemberVariable), chosen))
+    if (!AskPicker(PickCode::VStar, composition_.At(row, kMemberVariable), chosen))
         return;
     composition_(row, kMemberVariable) = chosen;
     RefreshGridRows(grdComp2(), composition_);
@@ -299,7 +299,7 @@ void frmComp::cmdCHeat_Click(bool higher)
     QLabel* own = higher ? lblCHeatHighAux_ : lblCHeatLowAux_;
     QLabel* other = higher ? lblCHeatLowAux_ : lblCHeatHighAux_;
     QString chosen;
-    if (!AskPicker(QStringLiteral("V*"), own->text(), chosen))
+    if (!AskPicker(PickCode::VStar, own->text(), chosen))
         return;
     own->setText(chosen);
     if (!chosen.isEmpty())

@@ -291,7 +291,7 @@ void TwoGridEditor::cmdFind_Click()
     if (!GetGridCell(grid, row, column))
         return;
     QString chosen;
-    if (!AskPicker(GridKindCode(itemKind()), listTable().At(row, 0), chosen))
+    if (!AskPicker(ParsePickCode(GridKindCode(itemKind())), listTable().At(row, 0), chosen))
         return;
     const int index = findItemIndex(chosen);
     if (index <= 0)

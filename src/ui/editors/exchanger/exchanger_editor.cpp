@@ -223,8 +223,8 @@ void frmExch::fillEditor()
         cboPasses_->addItem(passes.At(r, 0));
     cboPasses_->setCurrentIndex(e.passes);
     chkBalanceExch_->setChecked(e.balancing);
-    txtExchID_->setMaxLength(GetNameMaxLength(QStringLiteral("E")));
-    txtExchDesc_->setMaxLength(GetNameMaxLength(QStringLiteral("LN")));
+    txtExchID_->setMaxLength(GetNameMaxLength(NameField::E));
+    txtExchDesc_->setMaxLength(GetNameMaxLength(NameField::LN));
     lblHotStrm2_->setText(e.hotStream);
     lblColdStrm2_->setText(e.coldStream);
     hot_ = e.hot;
@@ -242,7 +242,7 @@ void frmExch::describeForm()
     lblExchID_->setText(GetText(781));
     lblExchDesc_->setText(GetText(124));
     lblExch_->setText(GetText(125));
-    lblArea_->setText(GetText(214) + GetKindUnit(QStringLiteral("A"), true));
+    lblArea_->setText(GetText(214) + GetKindUnit(QuantityCode::A, true));
     lblPasses_->setText(GetText(913));
     cboPasses_->setToolTip(GetText(1632));
     lblHotStrm_->setText(GetText(441));
@@ -428,12 +428,12 @@ void frmExch::pickTerminal(EditorGrid* grid)
     int row = -1, column = -1;
     if (!GetGridCell(grid, row, column))
         return;
-    static const char* const kKinds[] = {"", "EM", "T*", "P*", "X*"};
+    static const PickCode kKinds[] = {PickCode::None, PickCode::EM, PickCode::TStar, PickCode::PStar, PickCode::XStar};
     if (column < 1 || column >= kTerminalColumns)
         return;
     StringTable& table = grid == grdExcH_ ? hot_ : cold_;
     // An empty T, P or X list is offered to be filled first.
-    if (!PickListVariable(QLatin1String(kKinds[column]), table.At(row, column)))
+    if (!PickListVariable(kKinds[column], table.At(row, column)))
         return;
     if (!GetGridCell(grid, row, column) || column < 1)
         return;

@@ -161,7 +161,7 @@ void frmFunc::describeForm()
     TwoGridEditor::describeForm();
     setTitleText(T(2198).isEmpty() ? QStringLiteral("Heat functions") : T(2198));
     titleLabel(0)->setText(T(875));
-    lblTitle2_->setText(T(1840) + GetKindUnit(QStringLiteral("F"), true));
+    lblTitle2_->setText(T(1840) + GetKindUnit(QuantityCode::F, true));
     lblTitle3_->setText(T(2197) + QLatin1Char(' '));
     lblTitle4_->setText(T(205) + QStringLiteral(" [kJ/kg]"));
     heat_.caption->setText(GetText(201, 0));
@@ -265,7 +265,7 @@ void frmFunc::cmdCalc_Click()
         return;
     }
     QString chosen;
-    if (!AskPicker(QStringLiteral("T"), testTemperature_, chosen))
+    if (!AskPicker(PickCode::T, testTemperature_, chosen))
         return;
     const int temperature = chosen.trimmed().isEmpty() ? 0 : FindVariableIndex(Kind::T, chosen);
     if (temperature < 1 || temperature > gTask.Temperatures.Count)
@@ -285,7 +285,7 @@ void frmFunc::grdFunc_ButtonClick(int row, int column)
         || row + 1 > gTask.HeatFunctions.Count)
         return;
     QString chosen;
-    if (!AskPicker(QStringLiteral("FTP"), functions_.At(row, kFuncForm).trimmed(), chosen))
+    if (!AskPicker(PickCode::FTP, functions_.At(row, kFuncForm).trimmed(), chosen))
         return;
     functions_(row, kFuncForm) = chosen;
     RefreshGridRows(grdFunc(), functions_);
@@ -302,7 +302,7 @@ void frmFunc::grdFunc2_ButtonClick(int row, int column)
     if (column != kDetailVariable || current_ < 1 || row < 0 || row >= rows.size())
         return;
     QString chosen;
-    if (!AskPicker(QStringLiteral("V*"), details_.At(row, kDetailVariable), chosen))
+    if (!AskPicker(PickCode::VStar, details_.At(row, kDetailVariable), chosen))
         return;
     details_(row, kDetailVariable) = chosen;
     gTask.HeatFunctions.CoefVar(current_, rows[row].k) =
@@ -316,7 +316,7 @@ void frmFunc::cmdHeatVariable_Click()
     if (current_ < 1 || current_ > gTask.HeatFunctions.Count)
         return;
     QString chosen;
-    if (!AskPicker(QStringLiteral("V*"), heat_.variable->text(), chosen))
+    if (!AskPicker(PickCode::VStar, heat_.variable->text(), chosen))
         return;
     heat_.variable->setText(chosen);
     gTask.HeatFunctions.CoefVar(current_, kHeatCoefficient) =

@@ -281,8 +281,8 @@ void frmNode::fillEditor()
     cmdExcelR_->setEnabled(cmdAddR_->isEnabled());
     txtPresName_->setText(e.pressure);
     txtNodeID_->setEnabled(gEdit.Mode == kModeEdit);
-    txtNodeID_->setMaxLength(GetNameMaxLength(QStringLiteral("N")));
-    txtNodeDesc_->setMaxLength(GetNameMaxLength(QStringLiteral("LN")));
+    txtNodeID_->setMaxLength(GetNameMaxLength(NameField::N));
+    txtNodeDesc_->setMaxLength(GetNameMaxLength(NameField::LN));
     gBusy = false;
     setHydraulicItems(chkHydraulicNode_->isChecked());
     txtAboveSea_->setText(e.elevation);
@@ -435,7 +435,7 @@ void frmNode::describeForm()
     fraNodeSort_->setTitle(GetText(843));
     chkBalanceNode_->setText(GetText(844));
     chkHydraulicNode_->setText(GetText(845));
-    lblAboveSea_->setText(GetText(848) + GetKindUnit(QStringLiteral("L"), true));
+    lblAboveSea_->setText(GetText(848) + GetKindUnit(QuantityCode::L, true));
     lblPresName_->setText(GetText(849));
     lblPictName_->setText(GetText(2155));
     chkRHeat_->setText(GetText(2015));
@@ -710,12 +710,13 @@ void frmNode::showVariableInfo()
     static const char* const kKinds[] = {"S", "", "T", "P", "X"};
     const QString kind = QLatin1String(kKinds[column]);
     const QString name = column == 0 ? StreamOfRow(streams_, row) : cell;
-    const int index = FindListVariableIndex(ParseKind(kind), name);
+    const Kind listKind = ParseKind(kind);
+    const int index = FindListVariableIndex(listKind, name);
     const VariableList* list = kind == u'S' ? &gTask.Streams
                               : kind == u'T' ? &gTask.Temperatures
                               : kind == u'P' ? &gTask.Pressures
                                              : &gTask.Wetnesses;
-    const QString unit = GetKindUnit(kind);
+    const QString unit = GetKindUnit(QuantityCodeOf(listKind));
     const QString type = ValueAt(list->Type, index);
     auto line = [](const QString& label, const QString& value) { return label + QStringLiteral(":   ") + value + u'\n'; };
     QString text = line(grdNStrm_->gridModel()->column(column).caption, name);

@@ -26,11 +26,11 @@ namespace voran {
 
 bool PickStreamParameter(EditorGrid* grid, StringTable& table)
 {
-    static const char* const kKinds[] = {"", "EM", "T*", "P*", "X*"};
+    static const PickCode kKinds[] = {PickCode::None, PickCode::EM, PickCode::TStar, PickCode::PStar, PickCode::XStar};
     int row = -1, column = -1;
     if (!GetGridCell(grid, row, column) || column < 1 || column >= kNodeStreamColumns)
         return false;
-    if (!PickListVariable(QLatin1String(kKinds[column]), table.At(row, column)))
+    if (!PickListVariable(kKinds[column], table.At(row, column)))
         return false;
     if (!GetGridCell(grid, row, column) || column < 1 || !table.Contains(row, column))
         return false;

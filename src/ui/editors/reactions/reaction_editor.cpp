@@ -168,12 +168,12 @@ void frmReac::describeForm()
     TwoGridEditor::describeForm();
     setTitleText(T(2195).isEmpty() ? QStringLiteral("Reactions") : T(2195));
     titleLabel(0)->setText(T(140));
-    const QString tag = T(138) + QStringLiteral(" [") + GetDefaultUnit(QStringLiteral("M"), gTask.BalanceBasis)
+    const QString tag = T(138) + QStringLiteral(" [") + GetDefaultUnit(QuantityCode::M, gTask.BalanceBasis)
                         + QLatin1Char(']');
     titleLabel(1)->setProperty("tag", tag);
     titleLabel(1)->setText(currentName_.isEmpty() ? tag : currentName_ + QStringLiteral(": ") + tag);
     lblTitle2_->setText(T(143));
-    lblTitle3_->setText(T(137) + GetKindUnit(QStringLiteral("RH"), true) + QStringLiteral(": "));
+    lblTitle3_->setText(T(137) + GetKindUnit(QuantityCode::RH, true) + QStringLiteral(": "));
     lblTitle4_->setText(T(144));
     heat_.caption->setText(T(923));
     if (conversion_) {
@@ -310,7 +310,7 @@ void frmReac::grdReac2_ButtonClick(int row, int column)
         || current_ < 1)
         return;
     QString chosen;
-    if (!AskPicker(QStringLiteral("V*"), coefficients_.At(row, kCoefVariable), chosen))
+    if (!AskPicker(PickCode::VStar, coefficients_.At(row, kCoefVariable), chosen))
         return;
     coefficients_(row, kCoefVariable) = chosen;
     const int variable = chosen.isEmpty() ? 0 : FindVariableIndex(Kind::V, chosen);
@@ -325,7 +325,7 @@ void frmReac::cmdHeatVariable_Click()
     if (current_ < 1 || current_ > gTask.Reactions.Count)
         return;
     QString chosen;
-    if (!AskPicker(QStringLiteral("V*"), heat_.variable->text(), chosen))
+    if (!AskPicker(PickCode::VStar, heat_.variable->text(), chosen))
         return;
     heat_.variable->setText(chosen);
     gTask.Reactions.HeatVar[current_] = chosen.isEmpty() ? 0 : FindVariableIndex(Kind::V, chosen);

@@ -730,7 +730,7 @@ void frmStrm::describeForm()
     grdPipe_->setToolTip(GetText(29));
     grdPump_->setToolTip(GetText(30));
     lblPostproc_->setText(QStringLiteral("+ ") + GetText(2107));
-    lblPipe_->setText(GetText(822) + GetKindUnit(QStringLiteral("L"), true));
+    lblPipe_->setText(GetText(822) + GetKindUnit(QuantityCode::L, true));
     lblPump_->setText(GetText(825));
     lblPump1_->setText(GetText(841, 0));
     lblPump2_->setText(GetPressureAndFlowCaption(gTask.Units, selectedCode(cboMBase_)));
@@ -750,7 +750,7 @@ void frmStrm::describeForm()
     lblMixture_->setToolTip(GetText(9314));
     cboMixture_->setToolTip(GetText(9314));
     lblCVAL_->setText(GetText(824) + u' ');
-    lblCVAL1_->setText(GetKindUnit(QStringLiteral("C"), true) + u' ');
+    lblCVAL1_->setText(GetKindUnit(QuantityCode::C, true) + u' ');
     lblMCalc1_->setText(GetText(128));
     lblCSum1_->setText(GetText(1050) + u':');
     cboMBase_->setToolTip(GetText(2122));
@@ -760,7 +760,7 @@ void frmStrm::describeForm()
     chkDiam_->setText(GetText(1129));
     lblDiam_->setText(GetText(1221));
     chkDiam_->setToolTip(GetText(1224));
-    txtDiam_->setToolTip(GetText(7) + GetKindUnit(QStringLiteral("L"), true));
+    txtDiam_->setToolTip(GetText(7) + GetKindUnit(QuantityCode::L, true));
     chkWater_->setText(GetText(1738));
     cmdWater_->setText(QStringLiteral("..."));
     cmdWater_->setToolTip(GetText(1740));

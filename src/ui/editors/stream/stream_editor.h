@@ -12,6 +12,7 @@
 // typing; the saved copy undoes them on every way out but OK.
 
 #include "ui/editors/editor_dialog.h"
+#include "ui/equations/selection/pick_codes.h"
 #include "editing/editing.h"
 
 #include <QList>
@@ -82,7 +83,7 @@ private:
     void dependChanged(bool checked);
     void pickMaster();
     // Pickers and the way Enter goes from grid to grid.
-    bool pickItem(const QString& kind, const QString& current, int itemIndex = 0);
+    bool pickItem(PickCode kind, const QString& current, int itemIndex = 0);
     void pickGridItem(EditorGrid* grid, StringTable& rows, int row, int column);
     void connectPickers();
     void focusNextGrid(EditorGrid* from);

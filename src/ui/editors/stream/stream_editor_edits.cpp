@@ -105,7 +105,7 @@ void frmStrm::pickPipeVariable(int row, int column)
 {
     if (column < 2 || column >= kPipeColumns || gEdit.Mode != 3)
         return;
-    if (!PickListVariable(column == 2 ? KindCode(Kind::EPS) : QStringLiteral("T"), pipe_.At(row, column)))
+    if (!PickListVariable(column == 2 ? PickCode::EPS : PickCode::T, pipe_.At(row, column)))
         return;
     int r = -1, c = -1;
     if (!GetGridCell(grdPipe_, r, c) || c < 2)

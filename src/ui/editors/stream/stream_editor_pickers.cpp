@@ -21,10 +21,10 @@
 
 namespace voran {
 
-bool frmStrm::pickItem(const QString& kind, const QString& current, int itemIndex)
+bool frmStrm::pickItem(PickCode kind, const QString& current, int itemIndex)
 {
     gSelection = SelectionRequest {};
-    gSelection.Kind = kind;
+    gSelection.Kind = PickCodeText(kind);
     gSelection.Id = current;
     gSelection.ItemIndex = itemIndex;
     gCancelled = true;
@@ -39,16 +39,16 @@ void frmStrm::pickGridItem(EditorGrid* grid, StringTable& rows, int row, int col
 {
     if (gEdit.Mode == 6 || column < 0)
         return;
-    QString kind;
+    PickCode kind = PickCode::None;
     if (grid == grdRate_ && column == 2) {
-        kind = gEdit.Mode == 7 ? QStringLiteral("TPZ") : QStringLiteral("TP");
+        kind = gEdit.Mode == 7 ? PickCode::TPZ : PickCode::TP;
     } else if (grid == grdRate_ && column == 5) {
         bool usedByFunction = false;
         for (const ItemUser& u : GetVariableUsers(Kind::S, gEdit.Index))
             usedByFunction = usedByFunction || u.use.startsWith(QLatin1String("UDF"));
-        kind = usedByFunction ? KindCode(Kind::UF) : QStringLiteral("UF3");
+        kind = usedByFunction ? PickCode::UF : PickCode::UF3;
     } else if (grid == grdConc_ && (column == 2 || column == 5)) {
-        kind = column == 2 ? QStringLiteral("TP") : KindCode(Kind::UF);
+        kind = column == 2 ? PickCode::TP : PickCode::UF;
     } else {
         return;
     }
@@ -63,10 +63,10 @@ void frmStrm::pickGridItem(EditorGrid* grid, StringTable& rows, int row, int col
 
 void frmStrm::connectPickers()
 {
-    static const char* const kModelKinds[] = {"PM*", "T*", "P*", "X*"};
+    static const PickCode kModelKinds[] = {PickCode::PMStar, PickCode::TStar, PickCode::PStar, PickCode::XStar};
     for (int k = 0; k < 4; ++k) {
         connect(cmdModel_[k], &QPushButton::clicked, this, [this, k] {
-            if (!pickItem(QLatin1String(kModelKinds[k]), txtModel_[k]->text()))
+            if (!pickItem(kModelKinds[k], txtModel_[k]->text()))
                 return;
             txtModel_[k]->setText(gSelection.Id);
             const bool keptBusy = gBusy;
@@ -85,7 +85,7 @@ void frmStrm::connectPickers()
                               Property {chkVisc_, optVisc_, txtVisc_, cmdVisc_}}) {
         for (int k = 0; k < 2; ++k) {
             const auto pick = [this, p, k] {
-                if (!pickItem(k == 0 ? QStringLiteral("V") : KindCode(Kind::UF), p.texts[k]->text()))
+                if (!pickItem(k == 0 ? PickCode::V : PickCode::UF, p.texts[k]->text()))
                     return;
                 p.texts[k]->setText(gSelection.Id);
                 const bool keptBusy = gBusy;
@@ -102,7 +102,7 @@ void frmStrm::connectPickers()
         }
     }
     connect(cmdWater_, &QPushButton::clicked, this, [this] {
-        if (!pickItem(QStringLiteral("X*"), txtWater_->text()))
+        if (!pickItem(PickCode::XStar, txtWater_->text()))
             return;
         txtWater_->setText(gSelection.Id);
         const bool keptBusy = gBusy;

@@ -10,12 +10,14 @@
 
 #include <QHash>
 
+#include <tuple>
 #include <vector>
 
 namespace voran {
 
 namespace {
 
+using P = PickCode;
 using Request = SelectionRequest;
 using C = CaptionRule;
 
@@ -106,191 +108,202 @@ const std::vector<PickKind>& kindTable()
         const auto X = ExtraRow::None;
 
         // Task variables and items.
-        add({"C", variables("C"), true, X, text(126), PickAnswer::RememberPicked});
-        add({"N", variables("N"), true, X, text(50)});
-        add({"R", variables("R"), true, X, text(105)});
-        add({"E", variables("E"), true, X, text(542)});
-        add({"HTC", variables("E"), true, X, text(1104)});
-        add({"Q", variables("E"), true, X, text(193)});
-        add({"T", variables("T"), true, X, text(134)});
-        add({"TH1", variables("T"), true, X, dash(441, 1707)});
-        add({"TH2", variables("T"), true, X, dash(441, 1708)});
-        add({"TC1", variables("T"), true, X, dash(442, 1707)});
-        add({"TC2", variables("T"), true, X, dash(442, 1708)});
-        const std::pair<const char*, int> lists[] = {{"T", 134}, {"P", 135}, {"X", 136}, {"EPS", 191}, {"V", 833}};
-        for (const auto& [kind, caption] : lists) {
-            const QString code = QString::fromLatin1(kind);
-            if (code != QLatin1String("T"))
-                add({code, variables(kind), true, X, text(caption)});
-            add({code + QLatin1Char('*'), variables(kind), true, EN, text(caption)});
-            add({code + QLatin1Char('~'), variables(kind), true, O, text(caption)});
+        add({P::C, variables("C"), true, X, text(126), PickAnswer::RememberPicked});
+        add({P::N, variables("N"), true, X, text(50)});
+        add({P::R, variables("R"), true, X, text(105)});
+        add({P::E, variables("E"), true, X, text(542)});
+        add({P::HTC, variables("E"), true, X, text(1104)});
+        add({P::Q, variables("E"), true, X, text(193)});
+        add({P::T, variables("T"), true, X, text(134)});
+        add({P::TH1, variables("T"), true, X, dash(441, 1707)});
+        add({P::TH2, variables("T"), true, X, dash(441, 1708)});
+        add({P::TC1, variables("T"), true, X, dash(442, 1707)});
+        add({P::TC2, variables("T"), true, X, dash(442, 1708)});
+        // A variable list plain, with its empty row ("*") and with its other row ("~").
+        struct VariableList {
+            const char* kind;
+            int caption;
+            PickCode plain, empty, other;
+        };
+        const VariableList lists[] = {{"T", 134, P::None, P::TStar, P::TTilde},
+                                      {"P", 135, P::P, P::PStar, P::PTilde},
+                                      {"X", 136, P::X, P::XStar, P::XTilde},
+                                      {"EPS", 191, P::EPS, P::EPSStar, P::EPSTilde},
+                                      {"V", 833, P::V, P::VStar, P::VTilde}};
+        for (const VariableList& l : lists) {
+            if (l.plain != P::None)
+                add({l.plain, variables(l.kind), true, X, text(l.caption)});
+            add({l.empty, variables(l.kind), true, EN, text(l.caption)});
+            add({l.other, variables(l.kind), true, O, text(l.caption)});
         }
-        add({"UE", variables("UE"), true, X, text(1101)});
-        add({"F-", fixed(ListTaskHeatFunctions), true, X, text(1847)});
-        add({"TID", byPrefix(Kind::T, kIdealTemperaturePrefix), true, X, text(134)});
-        add({"XID", byPrefix(Kind::X, kIdealWetnessPrefix), true, X, text(136)});
-        add({"VID", byPrefix(Kind::V, kEfficiencyPrefix), true, X, text(833)});
-        add({"VID2", byPrefix(Kind::V, kStodolaConstantPrefix), true, X, text(833)});
-        add({"HTC2", byPrefix(Kind::V, "HTC"), true, X, text(833)});
+        add({P::UE, variables("UE"), true, X, text(1101)});
+        add({P::FMinus, fixed(ListTaskHeatFunctions), true, X, text(1847)});
+        add({P::TID, byPrefix(Kind::T, kIdealTemperaturePrefix), true, X, text(134)});
+        add({P::XID, byPrefix(Kind::X, kIdealWetnessPrefix), true, X, text(136)});
+        add({P::VID, byPrefix(Kind::V, kEfficiencyPrefix), true, X, text(833)});
+        add({P::VID2, byPrefix(Kind::V, kStodolaConstantPrefix), true, X, text(833)});
+        add({P::HTC2, byPrefix(Kind::V, "HTC"), true, X, text(833)});
 
         // Streams.
-        add({"S", fixed(ListStreams), false, X, text(132)});
-        add({"S~", fixed(ListStreams), true, O, text(132)});
-        add({"MF", [](const Request&) { return ListMaterialStreams(false); }, true, X, text(1171)});
-        add({"MF+", [](const Request&) { return ListMaterialStreams(true); }, true, X, text(1171)});
-        add({"MF+M", [](const Request&) { return ListMaterialStreams(true); }, true, X, none});
-        add({"MF~", [](const Request&) { return ListMaterialStreams(false); }, true, O, text(1171)});
-        add({"HF", fixed(ListHeatStreams), true, X, text(1690)});
-        add({"HF~", fixed(ListHeatStreams), true, O, text(1690)});
-        add({"PHF", fixed(ListExchangeHeatStreams), true, X, text(1690)});
-        add({"MS", [](const Request& r) { return ListStreamsWithComponents(r.ItemIndex); }, true, X, text(907)});
-        add({"WMS", fixed(ListSteamWaterStreams), true, X, text(132)});
-        add({"MCMS", fixed(ListMassConcentrationStreams), true, X, text(132)});
-        add({"BF", fixed(ListBrineStreams), false, X, text(132)});
+        add({P::S, fixed(ListStreams), false, X, text(132)});
+        add({P::STilde, fixed(ListStreams), true, O, text(132)});
+        add({P::MF, [](const Request&) { return ListMaterialStreams(false); }, true, X, text(1171)});
+        add({P::MFPlus, [](const Request&) { return ListMaterialStreams(true); }, true, X, text(1171)});
+        add({P::MFPlusM, [](const Request&) { return ListMaterialStreams(true); }, true, X, none});
+        add({P::MFTilde, [](const Request&) { return ListMaterialStreams(false); }, true, O, text(1171)});
+        add({P::HF, fixed(ListHeatStreams), true, X, text(1690)});
+        add({P::HFTilde, fixed(ListHeatStreams), true, O, text(1690)});
+        add({P::PHF, fixed(ListExchangeHeatStreams), true, X, text(1690)});
+        add({P::MS, [](const Request& r) { return ListStreamsWithComponents(r.ItemIndex); }, true, X, text(907)});
+        add({P::WMS, fixed(ListSteamWaterStreams), true, X, text(132)});
+        add({P::MCMS, fixed(ListMassConcentrationStreams), true, X, text(132)});
+        add({P::BF, fixed(ListBrineStreams), false, X, text(132)});
 
         // Nodes and reactions.
-        add({"RN", [](const Request&) { return GetNodeList(0); }, true, X, text(645), PickAnswer::RememberPicked});
-        add({"HNODE", fixed(ListNodesWithoutHeatNode), true, X, text(1192)});
-        add({"RNODE", fixed(ListReactionNodes), true, X, text(1199)});
-        add({"NREAC", [](const Request& r) { return ListReactionsNotInReactor(r.ItemIndex); }, true, X, text(1137)});
-        add({"NR", [](const Request& r) { return ListReactorReactions(r.ItemIndex); }, true, X, {C::ReactorNode, 646}});
-        add({"RE", [](const Request& r) { return ListReactorReactions(r.ItemIndex); }, true, X, {C::ReactorNode, 646}});
-        add({"PT", fixed(ListHeatTransferNodes), true, X, text(2266)});
+        add({P::RN, [](const Request&) { return GetNodeList(0); }, true, X, text(645), PickAnswer::RememberPicked});
+        add({P::HNODE, fixed(ListNodesWithoutHeatNode), true, X, text(1192)});
+        add({P::RNODE, fixed(ListReactionNodes), true, X, text(1199)});
+        add({P::NREAC, [](const Request& r) { return ListReactionsNotInReactor(r.ItemIndex); }, true, X, text(1137)});
+        add({P::NR, [](const Request& r) { return ListReactorReactions(r.ItemIndex); }, true, X, {C::ReactorNode, 646}});
+        add({P::RE, [](const Request& r) { return ListReactorReactions(r.ItemIndex); }, true, X, {C::ReactorNode, 646}});
+        add({P::PT, fixed(ListHeatTransferNodes), true, X, text(2266)});
 
         // Fixed choices.
-        add({"PASS", [](const Request&) { return ListTubePassOptions([](int n) { return GetText(n); }); }, true, X,
+        add({P::PASS, [](const Request&) { return ListTubePassOptions([](int n) { return GetText(n); }); }, true, X,
              text(913), PickAnswer::RowPosition});
-        add({"WB", fixed(ListWaterKinds), false, X, text(2295)});
-        add({"TP", fixed(ListMeasurementTypes), true, X, text(878)});
-        add({"TPZ", fixed(ListMeasurementTypesWithZero), true, X, text(878)});
-        add({"FTP", fixed(ListHeatFunctionForms), true, X, text(847)});
-        add({"VTP", [](const Request&) { return ListUnitQuantities(false); }, false, X, text(1790)});
-        add({"VTP*", [](const Request&) { return ListUnitQuantities(false); }, false, O, text(1790)});
-        add({"SFT", fixed(ListFlowBases), false, X, text(2122)});
+        add({P::WB, fixed(ListWaterKinds), false, X, text(2295)});
+        add({P::TP, fixed(ListMeasurementTypes), true, X, text(878)});
+        add({P::TPZ, fixed(ListMeasurementTypesWithZero), true, X, text(878)});
+        add({P::FTP, fixed(ListHeatFunctionForms), true, X, text(847)});
+        add({P::VTP, [](const Request&) { return ListUnitQuantities(false); }, false, X, text(1790)});
+        add({P::VTPStar, [](const Request&) { return ListUnitQuantities(false); }, false, O, text(1790)});
+        add({P::SFT, fixed(ListFlowBases), false, X, text(2122)});
         // The first row stands for the average; its ID is blanked when shown.
-        add({"LV", [](const Request&) { return choices({{"A", 1971}, {"L", 1972}}); }, false, X, text(1973)});
-        add({"TIV", fixed(ListImportVariableKinds), false, X, text(589)});
-        add({"GE", fixed(ListGrossErrorLevels), false, X, text(1625)});
-        add({"MUM", [](const Request&) { return choices({{"0", 584}, {"1", 585}, {"2", 586}}); }, false, X,
+        add({P::LV, [](const Request&) { return choices({{"A", 1971}, {"L", 1972}}); }, false, X, text(1973)});
+        add({P::TIV, fixed(ListImportVariableKinds), false, X, text(589)});
+        add({P::GE, fixed(ListGrossErrorLevels), false, X, text(1625)});
+        add({P::MUM, [](const Request&) { return choices({{"0", 584}, {"1", 585}, {"2", 586}}); }, false, X,
              {C::Dots, 583}});
-        add({"TASKVAR", fixed(ListTaskVariableKinds), false, X, text(589)});
-        add({"STRAPVAR", [](const Request&) { return ListStrapVariableKinds(false); }, false, X, text(589)});
-        add({"QMINU", [](const Request&) { return choices({{"1", 1168}}); }, false, X, none});
+        add({P::TASKVAR, fixed(ListTaskVariableKinds), false, X, text(589)});
+        add({P::STRAPVAR, [](const Request&) { return ListStrapVariableKinds(false); }, false, X, text(589)});
+        add({P::QMINU, [](const Request&) { return choices({{"1", 1168}}); }, false, X, none});
 
         // Units (never sorted).
-        add({"MFU", rateUnits("M"), false, X, unit(1575)});
-        add({"MFU*", rateUnits("M"), false, O, unit(1575)});
-        add({"REU", rateUnits("R"), false, X, text(2019)});
-        add({"MFU+MLFU", massAndMolarRates, false, X, unit(163)});
-        add({"MFU+MLFU*", massAndMolarRates, false, O, unit(163)});
-        add({"HFU", rateUnits("H"), false, X, unit(1577)});
-        add({"HFU*", rateUnits("H"), false, E, unit(1577)});
-        add({"HFU~", rateUnits("H"), false, O, unit(1577)});
-        add({"CU", unitsOf("C"), false, X, unit(188)});
-        add({"CU*", unitsOf("C"), false, O, unit(188)});
-        add({"TU", unitsOf("T"), false, X, unit(1578)});
-        add({"TU*", unitsOf("T"), false, O, unit(1578)});
-        add({"PU", unitsOf("P"), false, X, unit(1579)});
-        add({"PU*", unitsOf("P"), false, O, unit(1579)});
-        add({"XU", unitsOf("X"), false, X, unit(1580)});
-        add({"XU*", unitsOf("X"), false, O, unit(1580)});
-        add({"MU", amountUnits, false, X, unit(1780)});
-        add({"MU*", amountUnits, false, OU, unit(1780)});
-        add({"MLU", amountUnits, false, X, unit(1715)});
-        add({"MLU*", amountUnits, false, OU, unit(1715)});
-        add({"VLU", unitsOf("VL"), false, X, unit(1781)});
-        add({"VLU*", unitsOf("VL"), false, OU, unit(1781)});
-        add({"CTU", unitsOf("CT"), false, X, unit(1858)});
-        add({"CTU*", unitsOf("CT"), false, OU, unit(1858)});
-        add({"VU", unitsOf("V"), false, X, unit(1781)});
-        add({"VU*", unitsOf("V"), false, OU, unit(1781)});
-        add({"DVU", unitsOf("DV"), false, X, unit(1786)});
-        add({"DVU*", unitsOf("DV"), false, OU, unit(1786)});
-        add({"DU", unitsOf("D"), false, X, unit(1785)});
-        add({"DU*", unitsOf("D"), false, OU, unit(1785)});
-        add({"HU", unitsOf("H"), false, X, unit(1787)});
-        add({"HU*", unitsOf("H"), false, OU, unit(1787)});
-        add({"SEU", unitsOf("SE"), false, X, none});
-        add({"SEU*", unitsOf("SE"), false, OU, unit(1105)});
-        add({"HTCU", unitsOf("HTC"), false, X, unit(1290)});
-        add({"HTCU*", unitsOf("HTC"), false, OU, unit(1290)});
-        add({"LU", unitsOf("L"), false, X, unit(1782)});
-        add({"LU*", unitsOf("L"), false, OU, unit(1782)});
-        add({"AU", dimensionless, false, X, unit(0)});
-        add({"AU*", dimensionless, false, OU, unit(0)});
-        add({"UU", dimensionless, false, X, unit(0)});
-        add({"UU*", dimensionless, false, OU, unit(0)});
+        add({P::MFU, rateUnits("M"), false, X, unit(1575)});
+        add({P::MFUStar, rateUnits("M"), false, O, unit(1575)});
+        add({P::REU, rateUnits("R"), false, X, text(2019)});
+        add({P::MFUPlusMLFU, massAndMolarRates, false, X, unit(163)});
+        add({P::MFUPlusMLFUStar, massAndMolarRates, false, O, unit(163)});
+        add({P::HFU, rateUnits("H"), false, X, unit(1577)});
+        add({P::HFUStar, rateUnits("H"), false, E, unit(1577)});
+        add({P::HFUTilde, rateUnits("H"), false, O, unit(1577)});
+        add({P::CU, unitsOf("C"), false, X, unit(188)});
+        add({P::CUStar, unitsOf("C"), false, O, unit(188)});
+        add({P::TU, unitsOf("T"), false, X, unit(1578)});
+        add({P::TUStar, unitsOf("T"), false, O, unit(1578)});
+        add({P::PU, unitsOf("P"), false, X, unit(1579)});
+        add({P::PUStar, unitsOf("P"), false, O, unit(1579)});
+        add({P::XU, unitsOf("X"), false, X, unit(1580)});
+        add({P::XUStar, unitsOf("X"), false, O, unit(1580)});
+        add({P::MU, amountUnits, false, X, unit(1780)});
+        add({P::MUStar, amountUnits, false, OU, unit(1780)});
+        add({P::MLU, amountUnits, false, X, unit(1715)});
+        add({P::MLUStar, amountUnits, false, OU, unit(1715)});
+        add({P::VLU, unitsOf("VL"), false, X, unit(1781)});
+        add({P::VLUStar, unitsOf("VL"), false, OU, unit(1781)});
+        add({P::CTU, unitsOf("CT"), false, X, unit(1858)});
+        add({P::CTUStar, unitsOf("CT"), false, OU, unit(1858)});
+        add({P::VU, unitsOf("V"), false, X, unit(1781)});
+        add({P::VUStar, unitsOf("V"), false, OU, unit(1781)});
+        add({P::DVU, unitsOf("DV"), false, X, unit(1786)});
+        add({P::DVUStar, unitsOf("DV"), false, OU, unit(1786)});
+        add({P::DU, unitsOf("D"), false, X, unit(1785)});
+        add({P::DUStar, unitsOf("D"), false, OU, unit(1785)});
+        add({P::HU, unitsOf("H"), false, X, unit(1787)});
+        add({P::HUStar, unitsOf("H"), false, OU, unit(1787)});
+        add({P::SEU, unitsOf("SE"), false, X, none});
+        add({P::SEUStar, unitsOf("SE"), false, OU, unit(1105)});
+        add({P::HTCU, unitsOf("HTC"), false, X, unit(1290)});
+        add({P::HTCUStar, unitsOf("HTC"), false, OU, unit(1290)});
+        add({P::LU, unitsOf("L"), false, X, unit(1782)});
+        add({P::LUStar, unitsOf("L"), false, OU, unit(1782)});
+        add({P::AU, dimensionless, false, X, unit(0)});
+        add({P::AUStar, dimensionless, false, OU, unit(0)});
+        add({P::UU, dimensionless, false, X, unit(0)});
+        add({P::UUStar, dimensionless, false, OU, unit(0)});
 
         // Functions and property methods.
-        add({"F", fixed(ListFunctionsAndWaterMethods), false, X, text(1847)});
-        add({"F+", fixed(ListFunctionsAndMethodsF2), false, X, text(1847)});
-        add({"EM", fixed(ListFunctionsAndMethodsF2), false, X, text(1847), PickAnswer::RowPosition});
-        add({"F4", fixed(ListMethodsF4), false, X, none});
-        add({"F4*", fixed(ListMethodsF4), false, E, none});
-        add({"PM", fixed(ListStreamModels), false, X, text(1860)});
-        add({"PM*", fixed(ListStreamModels), false, E, text(1860)});
-        add({"ASME", fixed(ListPropertyMethods), false, X, none});
-        add({"UF", fixed(ListPreprocessingFunctions), true, X, text(1886)});
-        add({"UF2", fixed(ListPostprocessingFunctions), true, X, text(1886)});
-        add({"UF3", fixed(ListUserFunctions), true, X, text(1886)});
+        add({P::F, fixed(ListFunctionsAndWaterMethods), false, X, text(1847)});
+        add({P::FPlus, fixed(ListFunctionsAndMethodsF2), false, X, text(1847)});
+        add({P::EM, fixed(ListFunctionsAndMethodsF2), false, X, text(1847), PickAnswer::RowPosition});
+        add({P::F4, fixed(ListMethodsF4), false, X, none});
+        add({P::F4Star, fixed(ListMethodsF4), false, E, none});
+        add({P::PM, fixed(ListStreamModels), false, X, text(1860)});
+        add({P::PMStar, fixed(ListStreamModels), false, E, text(1860)});
+        add({P::ASME, fixed(ListPropertyMethods), false, X, none});
+        add({P::UF, fixed(ListPreprocessingFunctions), true, X, text(1886)});
+        add({P::UF2, fixed(ListPostprocessingFunctions), true, X, text(1886)});
+        add({P::UF3, fixed(ListUserFunctions), true, X, text(1886)});
 
         // Results of the last run.
-        for (const char* code : {"EP", "PS"})
+        for (const PickCode code : {P::EP, P::PS})
             add({code, [](const Request&) { return computed(false); }, false, X, text(1084), PickAnswer::HiddenNumber});
-        for (const char* code : {"EP-", "PS-"})
+        for (const PickCode code : {P::EPMinus, P::PSMinus})
             add({code, [](const Request&) { return computed(true); }, false, X, text(1084), PickAnswer::HiddenNumber});
-        add({"PSN", [](const Request&) { return ListVariablesWithStatus(QStringLiteral("N")); }, false, X, text(130),
+        add({P::PSN, [](const Request&) { return ListVariablesWithStatus(QStringLiteral("N")); }, false, X, text(130),
              PickAnswer::VariableKind});
-        add({"PSM", [](const Request&) { return ListVariablesWithStatus(QStringLiteral("M")); }, false, X, text(129),
+        add({P::PSM, [](const Request&) { return ListVariablesWithStatus(QStringLiteral("M")); }, false, X, text(129),
              PickAnswer::VariableKind});
-        add({"MVAR", [](const Request& r) { return ListMeasuredReferences(r.ItemIndex); }, true, X, text(2127)});
-        add({"MVAR*", [](const Request& r) { return ListMeasuredReferences(r.ItemIndex); }, true, EN, text(2127)});
+        add({P::MVAR, [](const Request& r) { return ListMeasuredReferences(r.ItemIndex); }, true, X, text(2127)});
+        add({P::MVARStar, [](const Request& r) { return ListMeasuredReferences(r.ItemIndex); }, true, EN, text(2127)});
 
         // Data sources, history, variants, files and printers.
-        add({"DS", fixed(ListSourceIds), true, X, text(719)});
-        add({"DS*", fixed(ListSourceIds), true, E, text(719)});
-        add({"DS+", fixed(ListSources), true, X, text(719)});
-        add({"TDS", fixed(ListUsedSources), true, X, text(719)});
-        add({"ET", fixed(ListTargets), true, X, text(1510)});
-        add({"ET*", fixed(ListTargets), true, EN, text(1510)});
+        add({P::DS, fixed(ListSourceIds), true, X, text(719)});
+        add({P::DSStar, fixed(ListSourceIds), true, E, text(719)});
+        add({P::DSPlus, fixed(ListSources), true, X, text(719)});
+        add({P::TDS, fixed(ListUsedSources), true, X, text(719)});
+        add({P::ET, fixed(ListTargets), true, X, text(1510)});
+        add({P::ETStar, fixed(ListTargets), true, EN, text(1510)});
         // Servers that can hold the shared history: SQL Server and PostgreSQL sources.
-        add({"SQL", [](const Request&) { return ListSqlServerSources(QStringLiteral("SQL,PGS")); }, true, EN,
+        add({P::SQL, [](const Request&) { return ListSqlServerSources(QStringLiteral("SQL,PGS")); }, true, EN,
              literal("SQL Server")});
-        add({"SQL-", [](const Request&) { return ListSqlServerSources(QStringLiteral("SQL,PGS")); }, true, X, none});
-        add({"HST", fixed(ListHistoryTasks), true, X, literal("History")});
-        add({"VARI", [](const Request&) { return ListVariants(false); }, false, X, text(2051)});
-        add({"VARI0", [](const Request&) { return ListVariants(true); }, false, X, text(2051)});
-        add({"QIR", fixed(ListWhatIfTasks), false, X, none});
-        add({"SIM", fixed(ListSimulationChoices), false, X, text(2249)});
-        add({"PRN", fixed(ListPrinters), true, X, literal("Printer")});
+        add({P::SQLMinus, [](const Request&) { return ListSqlServerSources(QStringLiteral("SQL,PGS")); }, true, X, none});
+        add({P::HST, fixed(ListHistoryTasks), true, X, literal("History")});
+        add({P::VARI, [](const Request&) { return ListVariants(false); }, false, X, text(2051)});
+        add({P::VARI0, [](const Request&) { return ListVariants(true); }, false, X, text(2051)});
+        add({P::QIR, fixed(ListWhatIfTasks), false, X, none});
+        add({P::SIM, fixed(ListSimulationChoices), false, X, text(2249)});
+        add({P::PRN, fixed(ListPrinters), true, X, literal("Printer")});
 
         // Reference databases.
-        add({"DC", fixed(ListCriticalDataCompounds), true, X, paren(126, 879)});
-        add({"DC*", fixed(ListCriticalDataCompounds), true, E, paren(126, 879)});
-        add({"CA", fixed(ListFormationHeatCompounds), true, X, text(126)});
-        add({"CA*", fixed(ListFormationHeatCompounds), true, E, text(126)});
-        add({"DCA", fixed(ListCompoundNames), true, X, text(126)});
-        add({"DCA*", fixed(ListCompoundNames), true, E, text(126)});
-        add({"NMA*", fixed(ListPureComponents), true, E, text(126)});
-        add({"EA", fixed(ListElements), true, X, text(1859)});
-        add({"EA*", fixed(ListElements), true, E, text(1859)});
-        const std::pair<const char*, int> tables[] = {{"STRP", 1742}, {"DENS", 1902}, {"VISC", 1903}, {"AUX", 1867}};
-        for (const auto& [code, caption] : tables) {
-            const QString name = QByteArray(code) == "STRP" ? QStringLiteral("TANK") : QString::fromLatin1(code);
+        add({P::DC, fixed(ListCriticalDataCompounds), true, X, paren(126, 879)});
+        add({P::DCStar, fixed(ListCriticalDataCompounds), true, E, paren(126, 879)});
+        add({P::CA, fixed(ListFormationHeatCompounds), true, X, text(126)});
+        add({P::CAStar, fixed(ListFormationHeatCompounds), true, E, text(126)});
+        add({P::DCA, fixed(ListCompoundNames), true, X, text(126)});
+        add({P::DCAStar, fixed(ListCompoundNames), true, E, text(126)});
+        add({P::NMAStar, fixed(ListPureComponents), true, E, text(126)});
+        add({P::EA, fixed(ListElements), true, X, text(1859)});
+        add({P::EAStar, fixed(ListElements), true, E, text(1859)});
+        // The tables of the straps are stored as those of the tanks.
+        const std::tuple<PickCode, const char*, int> tables[] = {
+            {P::STRP, "TANK", 1742}, {P::DENS, "DENS", 1902}, {P::VISC, "VISC", 1903}, {P::AUX, "AUX", 1867}};
+        for (const auto& [code, table, caption] : tables) {
+            const QString name = QString::fromLatin1(table);
             add({code, [name](const Request&) { return ListAuxiliaryTableIds(name); }, false, X, text(caption)});
         }
-        add({"IMG", images, false, X, none});
+        add({P::IMG, images, false, X, none});
         return k;
     }();
     return table;
 }
 
-const QHash<QString, const PickKind*>& kindIndex()
+const QHash<int, const PickKind*>& kindIndex()
 {
-    static const QHash<QString, const PickKind*> index = [] {
-        QHash<QString, const PickKind*> h;
+    static const QHash<int, const PickKind*> index = [] {
+        QHash<int, const PickKind*> h;
         for (const PickKind& k : kindTable())
-            h.insert(k.code, &k);
+            h.insert(int(k.code), &k);
         return h;
     }();
     return index;
@@ -298,14 +311,14 @@ const QHash<QString, const PickKind*>& kindIndex()
 
 }  // namespace
 
-const PickKind* FindPickKind(const QString& code)
+const PickKind* FindPickKind(PickCode code)
 {
-    return kindIndex().value(code, nullptr);
+    return kindIndex().value(int(code), nullptr);
 }
 
-QStringList PickKindCodes()
+QList<PickCode> PickKindCodes()
 {
-    QStringList codes;
+    QList<PickCode> codes;
     for (const PickKind& k : kindTable())
         codes.append(k.code);
     return codes;

@@ -1,10 +1,11 @@
 #pragma once
-// The kind table of the item picker: for every kind code a caller may ask
-// for, the list it shows, whether the picker sorts it, the extra row it
+// The kind table of the item picker: for every request code a caller may
+// ask for, the list it shows, whether the picker sorts it, the extra row it
 // appends, the caption that names it and what the kind changes in the
-// answer. Kind codes compare exactly (letter case matters).
+// answer.
 
 #include "core/task/task.h"
+#include "ui/equations/selection/pick_codes.h"
 #include "ui/equations/selection/selection_request.h"
 
 #include <QString>
@@ -50,7 +51,7 @@ enum class PickAnswer {
 };
 
 struct PickKind {
-    QString code;
+    PickCode code = PickCode::None;
     std::function<StringTable(const SelectionRequest&)> build;
     bool sorted = true;
     ExtraRow extra = ExtraRow::None;
@@ -58,10 +59,10 @@ struct PickKind {
     PickAnswer answer = PickAnswer::Plain;
 };
 
-// The entry of a kind code; nullptr for a code the table does not name.
-const PickKind* FindPickKind(const QString& code);
-// Every kind code of the table, in table order.
-QStringList PickKindCodes();
+// The entry of a code; nullptr for a code the table does not name.
+const PickKind* FindPickKind(PickCode code);
+// Every code of the table, in table order.
+QList<PickCode> PickKindCodes();
 
 // The first characters of the variable names that the kinds "TID", "XID",
 // "VID" and "VID2" offer. They act as data (they are matched against the

@@ -5,11 +5,19 @@
 #include "core/util/util.h"
 #include "equations/equations.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace voran {
 
 namespace {
 
 const QString kOtherId = QStringLiteral("<...>");
+
+bool IsAnyOf(PickCode code, std::initializer_list<PickCode> codes)
+{
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
 
 void appendRow(StringTable& table, const QString& id, const QString& description)
 {
@@ -65,16 +73,17 @@ QString itemReference(const QString& kindCode, const QString& id)
 
 }  // namespace
 
-QList<int> PickColumnWidths(const QString& kind, int columns)
+QList<int> PickColumnWidths(PickCode kind, int columns)
 {
+    using P = PickCode;
     if (columns <= 1)
-        return {kind == QLatin1String("QIR") ? 7000 : 3000};
+        return {kind == P::QIR ? 7000 : 3000};
     if (columns == 2) {
-        if (IsOneOf(kind, {"DC", "DC*", "CA", "CA*", "DCA", "DCA*", "NMA*"}))
+        if (IsAnyOf(kind, {P::DC, P::DCStar, P::CA, P::CAStar, P::DCA, P::DCAStar, P::NMAStar}))
             return {3500, 1500};
-        if (kind == QLatin1String("FTP"))
+        if (kind == P::FTP)
             return {300, 5700};
-        if (kind == QLatin1String("VARI0"))
+        if (kind == P::VARI0)
             return {1000, 4000};
         return {2000, 4000};
     }
@@ -88,7 +97,8 @@ QList<int> PickColumnWidths(const QString& kind, int columns)
 PickList BuildPickList(const SelectionRequest& request)
 {
     PickList list;
-    list.kind = FindPickKind(request.Kind);
+    list.code = ParsePickCode(request.Kind);
+    list.kind = FindPickKind(list.code);
     list.table = EmptyStringTable(2);
     if (list.kind) {
         list.table = list.kind->build(request);
@@ -99,13 +109,14 @@ PickList BuildPickList(const SelectionRequest& request)
     list.empty = IsEmptyTable(list.table);
     if (list.empty)
         return list;
-    if (request.Kind == QLatin1String("LV"))
+    using P = PickCode;
+    if (list.code == P::LV)
         list.table(0, 0).clear();
     if (list.kind->sorted)
         SortArray2DByColumn(0, list.table, 0);
-    if (IsOneOf(request.Kind, {"S~", "T~", "P~", "X~", "EPS~", "V~"}))
+    if (IsAnyOf(list.code, {P::STilde, P::TTilde, P::PTilde, P::XTilde, P::EPSTilde, P::VTilde}))
         appendRow(list.table, QString(), QString());
-    list.widths = PickColumnWidths(request.Kind, list.table.Upper2() + 1);
+    list.widths = PickColumnWidths(list.code, list.table.Upper2() + 1);
     return list;
 }
 
@@ -150,7 +161,8 @@ void TakePickedRow(SelectionRequest& request, const PickList& list, int row)
             gLastPickedId = rest;
         return;
     }
-    if (IsOneOf(request.Kind, {"C", "RN"}))
+    const PickCode requested = ParsePickCode(request.Kind);
+    if (requested == PickCode::C || requested == PickCode::RN)
         gLastPickedId = request.Id;
 }
 
@@ -175,7 +187,7 @@ CopyMenu BuildCopyMenu(const SelectionRequest& request, const StringTable& table
 
 QString PickedItemName(const SelectionRequest& request)
 {
-    const PickKind* kind = FindPickKind(request.Kind);
+    const PickKind* kind = FindPickKind(ParsePickCode(request.Kind));
     if (!kind)
         return QString();
     const CaptionRule& c = kind->caption;
@@ -212,10 +224,12 @@ QString PickerCaption(const SelectionRequest& request)
 QString EmptyListTitle(const SelectionRequest& request)
 {
     // Lists that do not come from the task carry no task caption.
-    if (IsOneOf(request.Kind, {"DC", "DC*", "EA", "EA*", "CA", "CA*", "DCA", "DCA*", "NMA*", "TP", "TPZ", "FTP",
-                               "ET", "ET*", "VTP", "VTP*", "MFU", "HFU", "CU", "TU", "PU", "XU", "MU", "MU*",
-                               "VU", "VU*", "VLU", "VLU*", "DVU", "DVU*", "DU", "DU*", "HU", "HU*", "LU", "LU*",
-                               "SEU*", "AU", "AU*", "UU", "UU*"}))
+    using P = PickCode;
+    if (IsAnyOf(ParsePickCode(request.Kind),
+                {P::DC, P::DCStar, P::EA, P::EAStar, P::CA, P::CAStar, P::DCA, P::DCAStar, P::NMAStar, P::TP, P::TPZ,
+                 P::FTP, P::ET, P::ETStar, P::VTP, P::VTPStar, P::MFU, P::HFU, P::CU, P::TU, P::PU, P::XU, P::MU,
+                 P::MUStar, P::VU, P::VUStar, P::VLU, P::VLUStar, P::DVU, P::DVUStar, P::DU, P::DUStar, P::HU,
+                 P::HUStar, P::LU, P::LUStar, P::SEUStar, P::AU, P::AUStar, P::UU, P::UUStar}))
         return QString();
     return GetFormCaption(false, true);
 }

@@ -14,7 +14,8 @@ namespace voran {
 
 struct PickList {
     StringTable table;              // the rows as shown
-    const PickKind* kind = nullptr; // nullptr for a kind the table does not name
+    PickCode code = PickCode::None; // the request's code, read once
+    const PickKind* kind = nullptr; // nullptr for a code the table does not name
     bool empty = true;              // nothing to show: the picker reports the empty list
     QList<int> widths;              // column widths in twips; 0 hides a column
 };
@@ -25,7 +26,7 @@ struct PickList {
 PickList BuildPickList(const SelectionRequest& request);
 
 // Column widths (twips) of a list of the kind with that many columns.
-QList<int> PickColumnWidths(const QString& kind, int columns);
+QList<int> PickColumnWidths(PickCode kind, int columns);
 
 // The row to select when the picker opens: the first whose ID equals Id
 // ignoring case, else row ItemIndex (1-based) when it exists; -1 for none.

@@ -4,6 +4,7 @@
 #include "core/platform/platform.h"
 #include "core/task/task.h"
 #include "core/units/units.h"
+#include "ui/equations/selection/pick_codes.h"
 #include "ui/equations/selection/selection_request.h"
 
 #include <QStringList>
@@ -13,9 +14,9 @@ namespace voran {
 namespace {
 
 // One question to the picker; false when it was cancelled.
-bool Ask(const QString& kind, const QString& current)
+bool Ask(PickCode kind, const QString& current)
 {
-    gSelection.Kind = kind;
+    gSelection.Kind = PickCodeText(kind);
     gSelection.Id = current;
     gCancelled = true;
     return messages().showModal(QStringLiteral("frmSelec")) && !gCancelled;
@@ -43,16 +44,16 @@ QString TaskUnitOfQuantity(const QString& quantity)
 }
 
 // The unit list of a quantity with the "<...>" entry.
-QString UnitsOfQuantity(const QString& quantity)
+PickCode UnitsOfQuantity(const QString& quantity)
 {
-    return quantity == QLatin1String("U") ? QStringLiteral("AU*") : quantity + QStringLiteral("U*");
+    return quantity == QLatin1String("U") ? PickCode::AUStar : ParsePickCode(quantity + QStringLiteral("U*"));
 }
 
 }  // namespace
 
 bool SelectUnitDialog(QString& quantity, QString& unit)
 {
-    if (!Ask(QStringLiteral("VTP*"), quantity))
+    if (!Ask(PickCode::VTPStar, quantity))
         return false;
     quantity = gSelection.Id;
     unit = TaskUnitOfQuantity(quantity);
@@ -67,18 +68,18 @@ QString AskUnit(const QString& unitText)
     QString star;
     if (kind == QLatin1String("V")) {
         // A unit of no task quantity: which kind of variable does the tag measure?
-        if (!Ask(QStringLiteral("TASKVAR"), QString()))
+        if (!Ask(PickCode::TASKVAR, QString()))
             return QString();
         kind = gSelection.Id;
-        unit = GetKindUnit(kind);
+        unit = GetKindUnit(ParseQuantityCode(kind));
         star = QStringLiteral("*");
     }
     QString chosen = QStringLiteral("1");
-    QString request;
+    PickCode request = PickCode::None;
     if (QStringList({"MF", "HF", "C", "T", "P", "X"}).contains(kind))
-        request = kind + u'U' + star;
+        request = ParsePickCode(kind + u'U' + star);
     else if (kind == QLatin1String("V"))
-        request = GetQuantityOfUnit(gTask, unit, 0) + QStringLiteral("U*");
+        request = ParsePickCode(GetQuantityOfUnit(gTask, unit, 0) + QStringLiteral("U*"));
     else
         return chosen;
     for (;;) {
@@ -91,11 +92,11 @@ QString AskUnit(const QString& unitText)
         }
         if (ParseKind(kind) == Kind::S || ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF) {
             // Another flow basis: its amount unit per the task's time unit.
-            if (!Ask(QStringLiteral("SFT"), QString::number(gTask.BalanceBasis)))
+            if (!Ask(PickCode::SFT, QString::number(gTask.BalanceBasis)))
                 break;
             const int basis = gSelection.Id.toInt();
             unit = ComposeRateUnit(gTask.Units.FlowRate, GetVariableUnitText(gTask.Units, Kind::M, basis));
-            request = kind + QStringLiteral("U*");
+            request = ParsePickCode(kind + QStringLiteral("U*"));
         } else if (kind == QLatin1String("V")) {
             // Another quantity: its task unit becomes the current one.
             QString quantity = QStringLiteral("U");

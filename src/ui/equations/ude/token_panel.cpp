@@ -83,9 +83,9 @@ const char* const kLimits[] = {"cmdMF2", "cmdC2"};
 const char* const kWizards[] = {"cmdHTC2", "cmdMol", "cmdDry", "cmdTE", "cmdStod"};
 
 // Picks whose answer is an ID only (tables, the pass arrangement, the medium).
-bool PickId(const QString& kind, QString& id, int& index, int option, int itemIndex = 0)
+bool PickId(PickCode kind, QString& id, int& index, int option, int itemIndex = 0)
 {
-    gSelection.Kind = kind;
+    gSelection.Kind = PickCodeText(kind);
     gSelection.Id.clear();
     gSelection.Text.clear();
     gSelection.ItemIndex = itemIndex;
@@ -104,7 +104,7 @@ bool PickAuxiliaryTableToken(QString& token)
     const OptionScope scope(0);
     QString table;
     int index = 0;
-    if (!PickId(QStringLiteral("AUX"), table, index, 0))
+    if (!PickId(PickCode::AUX, table, index, 0))
         return false;
     // The table is read at a variable of the quantity of its X unit.
     StrapTableUnits units;
@@ -112,7 +112,7 @@ bool PickAuxiliaryTableToken(QString& token)
         return false;
     QString variable;
     int row = 0;
-    if (!PickToken(units.xKind, variable, row, 0))
+    if (!PickToken(ParsePickCode(units.xKind), variable, row, 0))
         return false;
     token = QStringLiteral("[#") + table + u'<' + ContentOf(variable) + QStringLiteral(">]");
     return true;
@@ -143,7 +143,7 @@ bool PickAveragingToken(const QString& what, QString& token)
     const auto restore = qScopeGuard([&saved] { gSelection = saved; });
     QString kind;
     int index = 0;
-    if (!PickId(QStringLiteral("TASKVAR"), kind, index, 0))
+    if (!PickId(PickCode::TASKVAR, kind, index, 0))
         return false;
     gSelection.Kind = kind;
     gSelection.Text.clear();
@@ -198,8 +198,8 @@ bool SensitivityPicks(QString& token)
     QString measured;
     int unmeasuredRow = 0;
     int measuredRow = 0;
-    if (!PickToken(QStringLiteral("PSN"), unmeasured, unmeasuredRow, 0)
-        || !PickToken(QStringLiteral("PSM"), measured, measuredRow, 0))
+    if (!PickToken(PickCode::PSN, unmeasured, unmeasuredRow, 0)
+        || !PickToken(PickCode::PSM, measured, measuredRow, 0))
         return false;
     token = QStringLiteral("[PSEN<") + SensitivityParts(unmeasured) + u':' + SensitivityParts(measured)
             + QStringLiteral(">]");
@@ -244,7 +244,7 @@ TextInsertion InsertToken(const QString& text, int selectionStart, int selection
     return result;
 }
 
-bool PickToken(const QString& kind, QString& token, int& index, int option)
+bool PickToken(PickCode kind, QString& token, int& index, int option)
 {
     QString id;
     int picked = index;
@@ -505,29 +505,30 @@ void UdeTokenPanel::clickReference(const QString& name)
     QString what = button(name)->text();
     what.remove(u'&');
     // One pick with nothing preselected.
-    const auto pick = [](const QString& kind, QString& text, int option, int itemIndex = 0) {
+    const auto pick = [](PickCode kind, QString& text, int option, int itemIndex = 0) {
         return PickToken(kind, text, itemIndex, option);
     };
     // Single picks: the kind of each button.
-    static const std::pair<const char*, const char*> single[] = {
-        {"cmdMF", "MF+M"}, {"cmdHF", "HF"}, {"cmdT", "T"}, {"cmdP", "P"},   {"cmdX", "X"},
-        {"cmdEPS", "EPS"}, {"cmdV", "V"},   {"cmdUE", "UE"}, {"cmdQ", "Q"}, {"cmdHTC", "HTC"},
+    static const std::pair<const char*, PickCode> single[] = {
+        {"cmdMF", PickCode::MFPlusM}, {"cmdHF", PickCode::HF}, {"cmdT", PickCode::T},   {"cmdP", PickCode::P},
+        {"cmdX", PickCode::X},        {"cmdEPS", PickCode::EPS}, {"cmdV", PickCode::V}, {"cmdUE", PickCode::UE},
+        {"cmdQ", PickCode::Q},        {"cmdHTC", PickCode::HTC},
     };
     for (const auto& [button, kind] : single)
         if (name == QLatin1String(button)) {
-            if (pick(QLatin1String(kind), token, own))
+            if (pick(kind, token, own))
                 insert(token);
             return;
         }
     if (name == QLatin1String("cmdC")) {
         QString component;
         QString stream;
-        if (pick(QStringLiteral("C"), component, 0) && pick(QStringLiteral("MF+"), stream, own))
+        if (pick(PickCode::C, component, 0) && pick(PickCode::MFPlus, stream, own))
             insert(BuildComponentToken(Kind::C, stream, component));
         return;
     }
     if (name == QLatin1String("cmdMF2")) {
-        if (pick(QStringLiteral("MF+"), token, 0))
+        if (pick(PickCode::MFPlus, token, 0))
             insert(GetNonNegativeCondition(QStringLiteral("[S<") + ContentOf(token) + QStringLiteral(">]")));
         return;
     }
@@ -535,34 +536,34 @@ void UdeTokenPanel::clickReference(const QString& name)
         QString component;
         QString stream;
         QString text;
-        if (pick(QStringLiteral("C"), component, 0) && pick(QStringLiteral("MF+"), stream, 0)
+        if (pick(PickCode::C, component, 0) && pick(PickCode::MFPlus, stream, 0)
             && CLimitSet(stream, component, text))
             insert(text);
         return;
     }
     if (name == QLatin1String("cmdRE")) {
         QString node;
-        if (!pick(QStringLiteral("RN"), node, 0))
+        if (!pick(PickCode::RN, node, 0))
             return;
         QString reaction;
         int reactor = FindReactorByNode(ContentOf(node));
-        if (PickToken(KindCode(Kind::NR), reaction, reactor, own))
+        if (PickToken(PickCode::NR, reaction, reactor, own))
             insert(BuildComponentToken(Kind::NR, node, reaction));
         return;
     }
     if (name == QLatin1String("cmdMW")) {
-        if (pick(QStringLiteral("MF+"), token, 0))
+        if (pick(PickCode::MFPlus, token, 0))
             insert(QStringLiteral("[MW<") + ContentOf(token) + QStringLiteral(">]"));
         return;
     }
     if (name == QLatin1String("cmdLMTD")) {
         QString pass;
         int arrangement = 0;
-        if (!PickId(QStringLiteral("PASS"), pass, arrangement, 0))
+        if (!PickId(PickCode::PASS, pass, arrangement, 0))
             return;
         QStringList parts;
-        for (const char* kind : {"TH1", "TH2", "TC1", "TC2"}) {
-            if (!pick(QLatin1String(kind), token, 0))
+        for (const PickCode kind : {PickCode::TH1, PickCode::TH2, PickCode::TC1, PickCode::TC2}) {
+            if (!pick(kind, token, 0))
                 return;
             parts.append(ContentOf(token));
         }
@@ -575,14 +576,14 @@ void UdeTokenPanel::clickReference(const QString& name)
         QString medium = QStringLiteral("H2O");
         if (FindTaskComponent(QStringLiteral("Water")) > 0
             && (FindTaskComponent(QStringLiteral("Sodium chloride")) > 0 || FindTaskComponent(QStringLiteral("Salinity")) > 0)
-            && !PickId(QStringLiteral("WB"), medium, index, 0))
+            && !PickId(PickCode::WB, medium, index, 0))
             return;
-        const QString argumentKind = pressure ? QStringLiteral("T") : QStringLiteral("P");
+        const PickCode argumentKind = pressure ? PickCode::T : PickCode::P;
         const QString code = pressure ? QStringLiteral("SP") : QStringLiteral("ST");
         if (medium.compare(QLatin1String("BRINE"), Qt::CaseInsensitive) == 0) {
             QString stream;
             QString argument;
-            if (pick(QStringLiteral("BF"), stream, 0) && pick(argumentKind, argument, 0))
+            if (pick(PickCode::BF, stream, 0) && pick(argumentKind, argument, 0))
                 insert(u'[' + code + QStringLiteral("B<") + ContentOf(stream) + u':' + ContentOf(argument) + QStringLiteral(">]"));
         } else if (pick(argumentKind, token, 0)) {
             insert(u'[' + code + u'<' + ContentOf(token) + QStringLiteral(">]"));
@@ -590,17 +591,19 @@ void UdeTokenPanel::clickReference(const QString& name)
         return;
     }
     // Tables: the table's ID, then the variable it is read at.
-    static const std::tuple<const char*, const char*, const char*, const char*> tables[] = {
-        {"cmdStrp", "STRP", "V", "@"}, {"cmdMD", "DENS", "T", "&"}, {"cmdMDV", "VISC", "T", "~"}};
+    static const std::tuple<const char*, PickCode, PickCode, const char*> tables[] = {
+        {"cmdStrp", PickCode::STRP, PickCode::V, "@"},
+        {"cmdMD", PickCode::DENS, PickCode::T, "&"},
+        {"cmdMDV", PickCode::VISC, PickCode::T, "~"}};
     for (const auto& [button, tableKind, variableKind, marker] : tables)
         if (name == QLatin1String(button)) {
             QString table;
-            if (PickId(QLatin1String(tableKind), table, index, 0) && pick(QLatin1String(variableKind), token, 0))
+            if (PickId(tableKind, table, index, 0) && pick(variableKind, token, 0))
                 insert(u'[' + QLatin1String(marker) + table + u'<' + ContentOf(token) + QStringLiteral(">]"));
             return;
         }
     if (name == QLatin1String("cmdMWC")) {
-        if (pick(QStringLiteral("C"), token, 0))
+        if (pick(PickCode::C, token, 0))
             insert(QStringLiteral("[MWC<") + ContentOf(token) + QStringLiteral(">]"));
         return;
     }

@@ -7,6 +7,8 @@
 // editor's during single picks and off during the picks of several steps, and
 // is put back whatever happens.
 
+#include "ui/equations/selection/pick_codes.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -30,7 +32,7 @@ TextInsertion InsertToken(const QString& text, int selectionStart, int selection
 // the stream kinds MF, HF and MF+M written as S, a trailing "+" dropped; for
 // "UE" the display text of that equation in parentheses. option is the
 // picker's reference mode during the pick. False when cancelled.
-bool PickToken(const QString& kind, QString& token, int& index, int option);
+bool PickToken(PickCode kind, QString& token, int& index, int option);
 
 class UdeTokenPanel : public QWidget {
     Q_OBJECT

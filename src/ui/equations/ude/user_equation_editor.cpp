@@ -176,8 +176,8 @@ frmUDE::frmUDE(QWidget* parent) : EditorDialog(parent)
     column->addWidget(sbrHelp_);
     setMinimumSize(TwipsToPixels(11520), TwipsToPixels(8600));
 
-    txtName_->setMaxLength(GetNameMaxLength(KindCode(Kind::UE)));
-    txtDesc_->setMaxLength(GetNameMaxLength(QStringLiteral("D")));
+    txtName_->setMaxLength(GetNameMaxLength(NameField::UE));
+    txtDesc_->setMaxLength(GetNameMaxLength(NameField::D));
     // Names are typed in capitals; the text takes what equations are made of
     // ("," becomes "."), "%" and the clipboard keys.
     KeyFieldFilter::install(txtName_, [](int code, const QString&) {

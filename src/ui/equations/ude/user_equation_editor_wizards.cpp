@@ -74,7 +74,7 @@ void frmUDE::EntryWizard(const QString& form, const QString& request)
     }
     if (form == QLatin1String("frmHTC2")) {
         QString stream;
-        if (!PickItemId(QStringLiteral("PHF"), QString(), stream) || stream.isEmpty())
+        if (!PickItemId(PickCode::PHF, QString(), stream) || stream.isEmpty())
             return;
         gWizardStreamName = stream;
         gWizardStream = 0;
@@ -108,7 +108,7 @@ void frmUDE::TurbineWizard(const QString& form)
         busy_ = false;
     }
     QString node;
-    if (!PickItemId(QStringLiteral("PT"), QString(), node) || node.isEmpty())
+    if (!PickItemId(PickCode::PT, QString(), node) || node.isEmpty())
         return;
     gWizardNodeName = node;
     gWizardHeatNode = FindHeatNodeByNode(node);

@@ -53,7 +53,7 @@ void ShowResult(QLabel* label, const QString& value, int error, const QLabel* ca
 
 frmConc::frmConc(QWidget* parent) : EquationWizard(QStringLiteral("frmConc"), 1, parent)
 {
-    mode_ = gSelection.Kind == QLatin1String("WMS") ? QStringLiteral("WMS") : QStringLiteral("MCMS");
+    mode_ = ParsePickCode(gSelection.Kind) == PickCode::WMS ? PickCode::WMS : PickCode::MCMS;
     lblTitle_ = new QLabel(this);
     lblTitle_->setObjectName(QStringLiteral("lblTitle"));
     QFont bold = lblTitle_->font();
@@ -140,7 +140,7 @@ frmConc::frmConc(QWidget* parent) : EquationWizard(QStringLiteral("frmConc"), 1,
     });
     connect(cmdAux_, &QPushButton::clicked, this, [this] {
         QString chosen;
-        if (PickItemId(QStringLiteral("V"), txtAux_->text(), chosen))
+        if (PickItemId(PickCode::V, txtAux_->text(), chosen))
             ChooseAuxiliary(chosen);
     });
     connect(cboComp_, &QComboBox::activated, this, &frmConc::ComponentClicked);
@@ -152,7 +152,7 @@ frmConc::frmConc(QWidget* parent) : EquationWizard(QStringLiteral("frmConc"), 1,
     // Load.
     unit_ = gTask.Units.Concentration;
     LoadSlot();
-    LoadForm(mode_ == QLatin1String("WMS") ? 154 : 158);
+    LoadForm(mode_ == PickCode::WMS ? 154 : 158);
     const ComponentList& c = gTask.Components;
     for (int i = 1; i <= c.Count; ++i) {
         const QString db = c.DatabaseName.value(i);
@@ -170,7 +170,7 @@ frmConc::frmConc(QWidget* parent) : EquationWizard(QStringLiteral("frmConc"), 1,
 void frmConc::DescForm()
 {
     SetCaption(T(1101) + u':');
-    const bool dry = mode_ == QLatin1String("WMS");
+    const bool dry = mode_ == PickCode::WMS;
     const QString basis = dry ? T(2111) + QStringLiteral(" / ") + T(2112) : T(2111);
     lblTitle_->setText(T(2121) + QStringLiteral(":  ") + (basis + QStringLiteral("  < - >  ") + GetBasisCaption(dry ? 11 : 1)).toUpper());
     fraComp_->setTitle(T(132) + QStringLiteral(" && ") + T(126) + QStringLiteral(" : "));
@@ -245,7 +245,7 @@ void frmConc::SetControls()
             unit_ = cboUnit_->currentText();
         }
         lblAux2_->setText(FormatAdaptive(t.Auxiliaries.MeasuredValue.value(auxiliary_)) + QStringLiteral(" ;  ")
-                          + (description.isEmpty() ? GetKindUnit(QStringLiteral("V"), true) : description));
+                          + (description.isEmpty() ? GetKindUnit(QuantityCode::V, true) : description));
     }
     SetResults();
 }
@@ -260,7 +260,7 @@ void frmConc::SetResults()
     if (!ready)
         return;
     int missing = 0;
-    const QString code = ConcentrationEquation(mode_ == QLatin1String("WMS"), stream_, component_, auxiliary_,
+    const QString code = ConcentrationEquation(mode_ == PickCode::WMS, stream_, component_, auxiliary_,
                                                cboUnit_->currentText(), missing);
     if (missing > 0)
         return;
@@ -313,7 +313,7 @@ bool frmConc::DataOK()
 QString frmConc::AcceptData()
 {
     int missing = 0;
-    return ConcentrationEquation(mode_ == QLatin1String("WMS"), stream_, component_, auxiliary_,
+    return ConcentrationEquation(mode_ == PickCode::WMS, stream_, component_, auxiliary_,
                                  cboUnit_->currentText(), missing);
 }
 

@@ -36,7 +36,7 @@ private:
     void ComponentClicked();
     int master() const;
 
-    QString mode_;
+    PickCode mode_ = PickCode::MCMS;
     int stream_ = 0;
     int component_ = 0;
     int auxiliary_ = 0;

@@ -41,10 +41,10 @@ EquationWizard::EquationWizard(const QString& formName, int slot, QWidget* paren
     lblDesc_->setObjectName(QStringLiteral("lblDesc"));
     txtName_ = new QLineEdit(this);
     txtName_->setObjectName(QStringLiteral("txtName"));
-    txtName_->setMaxLength(GetNameMaxLength(KindCode(Kind::UE)));
+    txtName_->setMaxLength(GetNameMaxLength(NameField::UE));
     txtDesc_ = new QLineEdit(this);
     txtDesc_->setObjectName(QStringLiteral("txtDesc"));
-    txtDesc_->setMaxLength(GetNameMaxLength(QStringLiteral("D")));
+    txtDesc_->setMaxLength(GetNameMaxLength(NameField::D));
     txtDesc_->setToolTip(QStringLiteral("Enter equation description"));
     KeyFieldFilter::install(txtName_, [](int code, const QString&) {
         return FilterKeyForField(QStringLiteral("NAME"), QChar(char16_t(code)).toUpper().unicode());
@@ -204,7 +204,7 @@ void EquationWizard::AddAllItemsEntry(QComboBox* box)
     box->addItem(AllItemsText());
 }
 
-bool EquationWizard::AllItemsClicked(QComboBox* box, const QString& kind)
+bool EquationWizard::AllItemsClicked(QComboBox* box, PickCode kind)
 {
     const QString text = box->currentText();
     const int open = text.indexOf(u'<');
@@ -235,9 +235,9 @@ bool EquationWizard::AllItemsClicked(QComboBox* box, const QString& kind)
     return true;
 }
 
-bool PickItemId(const QString& kind, const QString& current, QString& chosen)
+bool PickItemId(PickCode kind, const QString& current, QString& chosen)
 {
-    gSelection.Kind = kind;
+    gSelection.Kind = PickCodeText(kind);
     gSelection.Id = current;
     gSelection.Text.clear();
     gSelection.ItemIndex = 0;
@@ -252,10 +252,10 @@ bool PickItemId(const QString& kind, const QString& current, QString& chosen)
     return true;
 }
 
-void EquationWizard::ConnectPickerButtons(QPushButton* prefixed, const QString& prefixedKind, QPushButton* all,
-                                          const QString& allKind, QLineEdit* box)
+void EquationWizard::ConnectPickerButtons(QPushButton* prefixed, PickCode prefixedKind, QPushButton* all,
+                                          PickCode allKind, QLineEdit* box)
 {
-    const auto pick = [box](const QString& kind) {
+    const auto pick = [box](PickCode kind) {
         QString chosen;
         if (PickItemId(kind, box->text(), chosen))
             box->setText(chosen);

@@ -10,6 +10,7 @@
 // wizard closed with its window's close box reads as cancelled whatever a
 // nested picker left there.
 
+#include "ui/equations/selection/pick_codes.h"
 #include "ui/main/form_base.h"
 
 #include <QString>
@@ -71,10 +72,10 @@ protected:
     // name is selected (added before a new all-items entry when it is not
     // in the list); a cancel goes back to the position stored before.
     // False when the entry clicked was not the all-items entry.
-    bool AllItemsClicked(QComboBox* box, const QString& kind);
+    bool AllItemsClicked(QComboBox* box, PickCode kind);
     // The picker buttons of a variable box: a prefixed kind and "All".
-    void ConnectPickerButtons(QPushButton* prefixed, const QString& prefixedKind, QPushButton* all,
-                              const QString& allKind, QLineEdit* box);
+    void ConnectPickerButtons(QPushButton* prefixed, PickCode prefixedKind, QPushButton* all, PickCode allKind,
+                              QLineEdit* box);
     static void StyleVariableBox(QLineEdit* box);
     static QString PrefixTip(const QString& prefix);
 
@@ -96,7 +97,7 @@ protected:
 
 // The item picker for one item of a kind, `current` preselected; false when
 // cancelled. gCancelled stays set for the dialog that asked.
-bool PickItemId(const QString& kind, const QString& current, QString& chosen);
+bool PickItemId(PickCode kind, const QString& current, QString& chosen);
 
 // The name of the entry selected in the user-equation editor that opened the
 // wizard (its list lstEquation); empty when there is none.

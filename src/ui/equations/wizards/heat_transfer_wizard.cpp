@@ -192,7 +192,7 @@ frmHTC2::frmHTC2(QWidget* parent) : EquationWizard(QStringLiteral("frmHTC2"), 1,
     htc->addWidget(txtHTC_, 0, 1);
     htc->addWidget(cmdHTC_, 0, 2);
     htc->addWidget(cmdHTC2_, 0, 3);
-    ConnectPickerButtons(cmdHTC_, QStringLiteral("HTC2"), cmdHTC2_, QStringLiteral("V"), txtHTC_);
+    ConnectPickerButtons(cmdHTC_, PickCode::HTC2, cmdHTC2_, PickCode::V, txtHTC_);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(lblEquation_, 0, 0);
@@ -280,7 +280,7 @@ void frmHTC2::DescForm()
         w->setToolTip(T(1469));
     // The exchanger's construction: its area and passes.
     fraConstruct_->setTitle(T(542) + QStringLiteral(": "));
-    lblArea_->setText(T(214) + QStringLiteral(" [") + GetKindUnit(QStringLiteral("A")) + u']');
+    lblArea_->setText(T(214) + QStringLiteral(" [") + GetKindUnit(QuantityCode::A) + u']');
     lblPasses_->setText(T(913));
     cboPasses_->setToolTip(T(1632));
     fraHTC_->setTitle(QStringLiteral("HTC: "));
@@ -340,7 +340,7 @@ void frmHTC2::TemperatureClicked(QComboBox* temperature, QLabel* value)
 {
     if (gBusy)
         return;
-    AllItemsClicked(temperature, QStringLiteral("T"));
+    AllItemsClicked(temperature, PickCode::T);
     ShowTemperature(temperature, value);
 }
 

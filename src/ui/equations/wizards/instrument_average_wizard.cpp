@@ -177,7 +177,7 @@ void frmAVGT::ButtonClick(int button)
     QString chosen;
     switch (button) {
     case 1:
-        if (!PickItemId(QStringLiteral("DS+"), source, chosen))
+        if (!PickItemId(PickCode::DSPlus, source, chosen))
             return;
         if (chosen != source) {
             txtTags_->clear();
@@ -213,7 +213,7 @@ void frmAVGT::ButtonClick(int button)
         if (quantity.isEmpty() || quantity == QLatin1String("V"))
             break;
         if (button == 3 || gSelection.Id != unit) {
-            if (!PickItemId(quantity + u'U', unit, chosen))
+            if (!PickItemId(ParsePickCode(quantity + u'U'), unit, chosen))
                 return;
             txtUnits_->setText(chosen);
         } else {
@@ -222,7 +222,7 @@ void frmAVGT::ButtonClick(int button)
         break;
     }
     case 5:
-        if (!PickItemId(QStringLiteral("LV"), txtLast_->text(), chosen))
+        if (!PickItemId(PickCode::LV, txtLast_->text(), chosen))
             return;
         // The first choice stands for the average, which is written as nothing.
         txtLast_->setText(chosen.trimmed().toUpper() == QLatin1String("L") ? QStringLiteral("L") : QString());

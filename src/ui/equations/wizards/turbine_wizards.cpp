@@ -100,8 +100,7 @@ frmTurbine::frmTurbine(bool stodola, QWidget* parent)
     calcul->addWidget(txtEffic_, 0, 0);
     calcul->addWidget(cmdEffic_, 0, 1);
     calcul->addWidget(cmdEffic2_, 0, 2);
-    ConnectPickerButtons(cmdEffic_, stodola ? QStringLiteral("VID2") : QStringLiteral("VID"), cmdEffic2_,
-                         QStringLiteral("V"), txtEffic_);
+    ConnectPickerButtons(cmdEffic_, stodola ? PickCode::VID2 : PickCode::VID, cmdEffic2_, PickCode::V, txtEffic_);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(lblEquation_, 0, 0);
@@ -116,7 +115,7 @@ frmTurbine::frmTurbine(bool stodola, QWidget* parent)
         fraIdeal_->setObjectName(QStringLiteral("fraIdeal"));
         auto* ideal = new QGridLayout(fraIdeal_);
         const auto row = [&](int r, const char* text, const char* boxName, const char* first, const char* second,
-                             const char* kind, const char* allKind, const char* prefix) {
+                             PickCode kind, PickCode allKind, const char* prefix) {
             auto* box = new QLineEdit(fraIdeal_);
             box->setObjectName(QLatin1String(boxName));
             StyleVariableBox(box);
@@ -129,13 +128,13 @@ frmTurbine::frmTurbine(bool stodola, QWidget* parent)
             ideal->addWidget(box, r, 1);
             ideal->addWidget(a, r, 2);
             ideal->addWidget(b, r, 3);
-            ConnectPickerButtons(a, QLatin1String(kind), b, QLatin1String(allKind), box);
+            ConnectPickerButtons(a, kind, b, allKind, box);
             return std::pair {box, a};
         };
         std::tie(txtIdealT_, cmdIdealT_) =
-            row(0, "T:", "txtIdealT", "cmdIdealT", "cmdIdealT2", "TID", "T", kIdealTemperaturePrefix);
+            row(0, "T:", "txtIdealT", "cmdIdealT", "cmdIdealT2", PickCode::TID, PickCode::T, kIdealTemperaturePrefix);
         std::tie(txtIdealX_, cmdIdealX_) =
-            row(1, "X:", "txtIdealX", "cmdIdealX", "cmdIdealX2", "XID", "X", kIdealWetnessPrefix);
+            row(1, "X:", "txtIdealX", "cmdIdealX", "cmdIdealX2", PickCode::XID, PickCode::X, kIdealWetnessPrefix);
         grid->addWidget(fraIdeal_, 3, 0, 1, 2);
         fraIdeal_->setVisible(page_ == 2);
     }
@@ -201,13 +200,13 @@ void frmTurbine::Fill(const Side& side, int index, const QStringList& names)
     gBusy = busy;
 }
 
-QString frmTurbine::GetDstTP(int index)
+PickCode frmTurbine::GetDstTP(int index)
 {
     switch (index) {
-    case 2: return QStringLiteral("T");
-    case 3: return QStringLiteral("P");
-    case 4: return QStringLiteral("X");
-    default: return QString();
+    case 2: return PickCode::T;
+    case 3: return PickCode::P;
+    case 4: return PickCode::X;
+    default: return PickCode::None;
     }
 }
 

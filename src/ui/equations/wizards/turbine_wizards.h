@@ -42,7 +42,7 @@ private:
     void Clicked(bool output, int index);
     bool SideOK(bool output);
     // The picker kind of element 2, 3, 4: "T", "P", "X".
-    static QString GetDstTP(int index);
+    static PickCode GetDstTP(int index);
 
     bool stodola_;
     int page_ = 1;

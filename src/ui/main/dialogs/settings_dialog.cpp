@@ -134,10 +134,10 @@ bool ShowAnsweringForm(const QString& formName)
     return answered;
 }
 
-bool PickFromList(const QString& kind, const QString& currentId)
+bool PickFromList(PickCode kind, const QString& currentId)
 {
     gSelection = SelectionRequest {};
-    gSelection.Kind = kind;
+    gSelection.Kind = PickCodeText(kind);
     gSelection.Id = currentId;
     return ShowAnsweringForm(QStringLiteral("frmSelec"));
 }
@@ -456,7 +456,7 @@ void frmConf::cmdHistorian_Click()
         Beep();
         return;
     }
-    if (!PickFromList(QStringLiteral("SQL"), lblHistorian2_->property("tag").toString()))
+    if (!PickFromList(PickCode::SQL, lblHistorian2_->property("tag").toString()))
         return;
     lblError_->hide();
     const QString pick = gSelection.Id.trimmed();
@@ -523,7 +523,7 @@ void frmConf::cmdTarget_Click()
                MsgButtons::Ok, MsgIcon::Critical, lblTarget_->text());
         return;
     }
-    if (!PickFromList(QStringLiteral("ET*"), session_.target2))
+    if (!PickFromList(PickCode::ETStar, session_.target2))
         return;
     lblTrgError_->hide();
     lblTargTp_->clear();

@@ -11,6 +11,7 @@
 // gCancelled is false after OK. The program settings that OK writes take
 // effect at the next start of the program.
 
+#include "ui/equations/selection/pick_codes.h"
 #include "ui/main/dialogs/settings_logic.h"
 #include "ui/main/form_base.h"
 
@@ -126,7 +127,7 @@ private:
 bool ShowAnsweringForm(const QString& formName);
 // The item picker over a list of that kind with the current item preselected;
 // true when an item (possibly none) was taken into gSelection.Id.
-bool PickFromList(const QString& kind, const QString& currentId);
+bool PickFromList(PickCode kind, const QString& currentId);
 
 // The value a settings scroll bar stands for, and setting its range and value
 // (the bars of the dialog keep their own direction).

@@ -108,7 +108,8 @@ bool InternalValue(const TaskModel& model, const VariableList& list, Kind kind, 
     const double v = ValueAt(measured ? list.MeasuredValue : list.CalculatedValue, index);
     if (IsMissingValue(v))
         return false;
-    const UnitValue internal = ConvertFromTaskUnit(model, KindCode(kind), GetDefaultUnit(model, KindCode(kind)), v, 0);
+    const QuantityCode quantity = QuantityCodeOf(kind);
+    const UnitValue internal = ConvertFromTaskUnit(model, quantity, GetDefaultUnit(model, quantity), v, 0);
     if (!internal)
         return false;
     value = internal.value();
@@ -130,7 +131,7 @@ bool StateEnthalpy(const TaskModel& model, int stream, int method, int t, int p,
     const double h = GetStreamEnthalpyAveraged(stream, method, T, P, X, failed, measured, true);
     if (failed || !std::isfinite(h))
         return false;
-    const UnitValue converted = ConvertToTaskUnit(model, QStringLiteral("SE"), GetDefaultUnit(model, QStringLiteral("SE")), h, 0);
+    const UnitValue converted = ConvertToTaskUnit(model, QuantityCode::SE, GetDefaultUnit(model, QuantityCode::SE), h, 0);
     if (!converted)
         return false;
     enthalpy = converted.value();
@@ -202,7 +203,7 @@ ItemValueTexts FormatItemValues(const VariableList& list, const VariableList& so
     if (Text(solved.Type, index) == QLatin1String("NN"))
         t.Calculated = QStringLiteral("NN");
     t.Type = Text(list.Type, index);
-    t.Unit = unit.isEmpty() ? GetKindUnit(KindCode(kind)) : unit;
+    t.Unit = unit.isEmpty() ? GetKindUnit(QuantityCodeOf(kind)) : unit;
     return t;
 }
 

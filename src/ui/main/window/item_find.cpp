@@ -51,7 +51,7 @@ int ItemIndexByName(Kind kind, const QString& name)
 void FindAndMark(Kind kind, FlowsheetMouse* mouse)
 {
     QString chosen;
-    if (!AskPicker(KindCode(kind), QString(), chosen))
+    if (!AskPicker(PickCodeOfKind(kind), QString(), chosen))
         return;
     const int index = ItemIndexByName(kind, chosen);
     if (index > 0 && mouse)
@@ -63,7 +63,7 @@ void EditListOf(Kind kind, FlowsheetMouse* mouse)
     // The list opens on the item edited last.
     QString current;
     QString chosen;
-    while (AskPicker(KindCode(kind), current, chosen)) {
+    while (AskPicker(PickCodeOfKind(kind), current, chosen)) {
         const int index = ItemIndexByName(kind, chosen);
         if (index > 0 && mouse)
             OpenItemEditor(mouse->widget(), kind, index);

@@ -40,7 +40,7 @@ void frmGUI::mnuSystemPrint_Click(int index)
             gPrinterName = printers.At(0, 0);
     }
     QString chosen;
-    if (!AskPicker(QStringLiteral("PRN"), gPrinterName, chosen) || chosen.isEmpty())
+    if (!AskPicker(PickCode::PRN, gPrinterName, chosen) || chosen.isEmpty())
         return;
     gPrinterName = chosen;
     QPrinter printer(QPrinter::HighResolution);

@@ -131,7 +131,7 @@ void registerProgramForms()
     grossErrorWindows().showElimination = ShowGrossErrorElimination;
     // The gross-error analysis asks for its level through the picker.
     grossErrorWindows().pickLevel = [](const QString& current) -> std::optional<QString> {
-        const std::optional<SelectionRequest> answer = PickItem(QStringLiteral("GE"), current);
+        const std::optional<SelectionRequest> answer = PickItem(PickCode::GE, current);
         return answer ? std::optional<QString>(answer->Id) : std::nullopt;
     };
     // The propagation of errors and the parametric sensitivity choose their
@@ -139,7 +139,7 @@ void registerProgramForms()
     propagationWindows().pickComputedVariable =
         [](const QString& kind) -> std::optional<PropagationWindows::Choice> {
         const QString current = gSelection.Kind == kind ? gSelection.Id : QString();
-        const std::optional<SelectionRequest> answer = PickItem(kind, current);
+        const std::optional<SelectionRequest> answer = PickItem(ParsePickCode(kind), current);
         if (!answer)
             return std::nullopt;
         return PropagationWindows::Choice {answer->Id, answer->ItemIndex};

@@ -15,7 +15,7 @@ namespace voran {
 void frmGUI::RunSimulationCases()
 {
     SaveSolutionSnapshot();
-    const std::optional<SelectionRequest> chosen = PickItem(QStringLiteral("SIM"), QStringLiteral("1"));
+    const std::optional<SelectionRequest> chosen = PickItem(PickCode::SIM, QStringLiteral("1"));
     if (!chosen) {
         RestoreSolutionSnapshot();
         return;

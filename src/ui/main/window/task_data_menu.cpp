@@ -47,7 +47,7 @@ bool openForFirstKind(const QString& code, const QString& formName)
 ImportOutcome frmGUI::SingleImport()
 {
     QString chosen;
-    if (!AskPicker(QStringLiteral("MUM"), QStringLiteral("1"), chosen))
+    if (!AskPicker(PickCode::MUM, QStringLiteral("1"), chosen))
         return ImportOutcome::Failed;
     const ImportOutcome outcome = ImportPeriodForUser(ProgramTaskRecords(), this, chosen.trimmed().toInt(),
                                                       gStopImport, gGridData,
@@ -59,7 +59,7 @@ ImportOutcome frmGUI::SingleImport()
 void frmGUI::ExportVariables()
 {
     QString chosen;
-    if (!AskPicker(QStringLiteral("ET"), gTask.Target, chosen) || chosen.trimmed().isEmpty())
+    if (!AskPicker(PickCode::ET, gTask.Target, chosen) || chosen.trimmed().isEmpty())
         return;
     // The listing is written for the chosen target; the task keeps its own.
     std::swap(gTask.Target, chosen);

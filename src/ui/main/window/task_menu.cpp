@@ -240,7 +240,7 @@ void frmGUI::StartStatisticsProgram()
 
 void frmGUI::ChooseExportTarget()
 {
-    const std::optional<SelectionRequest> chosen = PickItem(QStringLiteral("ET*"), gTask.Target);
+    const std::optional<SelectionRequest> chosen = PickItem(PickCode::ETStar, gTask.Target);
     if (!chosen)
         return;
     gTask.Target = chosen->Id.trimmed();
