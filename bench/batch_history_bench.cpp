@@ -3,7 +3,10 @@
 // export (/nH /nE): the cost of storing a period. MASSBAL over four years of
 // daily periods, STEAM over a quarter and a year of hourly periods, and
 // MASSBAL storing into a shared history on a PostgreSQL server of the
-// benchmark's own on loopback. Values are the tasks' own (/nI).
+// benchmark's own on loopback, with the server's syncs off (as the tests run
+// it) and on (as a real server runs). Values are the tasks' own (/nI).
+// Beside them the floor of a stored period on this disk: a period's WAL
+// frames written and synced, with nothing else done.
 #include "core/config/app_state.h"
 #include "core/config/batch_request.h"
 #include "core/config/task_config.h"
@@ -22,6 +25,11 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,7 +46,12 @@ QString Root()
     return Scratch().path() + QStringLiteral("/");
 }
 
-enum class Store { None, OwnFile, Shared };
+enum class Store { None, OwnFile, Shared, SharedSynced };
+
+bool SharedStore(Store store)
+{
+    return store == Store::Shared || store == Store::SharedSynced;
+}
 
 struct Range {
     const char* task;
@@ -84,6 +97,31 @@ test::LocalPgServer* SharedHistory(std::string& why)
     return server;
 }
 
+// The server's syncs of its commits on or off (fsync, read again on a
+// reload); true once a new connection sees the setting.
+bool SetServerSync(test::LocalPgServer& server, bool on)
+{
+    Db admin = Db::openServer(server.login());
+    const ExecResult set = RunStatement(
+        admin, QStringLiteral("ALTER SYSTEM SET fsync = ") + (on ? QStringLiteral("on") : QStringLiteral("off")));
+    const Recordset reload = OpenRecordset(admin, SqlStatement(QStringLiteral("SELECT pg_reload_conf()")));
+    admin.close();
+    if (set.error.failed() || !reload.valid) {
+        fprintf(stderr, "%s %s\n", qPrintable(set.error.description), qPrintable(reload.error.description));
+        return false;
+    }
+    const QString wanted = on ? QStringLiteral("on") : QStringLiteral("off");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        Db probe = Db::openServer(server.login());
+        const Recordset rs = OpenRecordset(probe, SqlStatement(QStringLiteral("SHOW fsync")));
+        probe.close();
+        if (rs.valid && !rs.rows.isEmpty() && rs.rows.first().value(0).toString() == wanted)
+            return true;
+        usleep(10000);
+    }
+    return false;
+}
+
 // The example in the root's TASK folder, its history removed (the task's
 // own file) or emptied (the shared one).
 bool WriteTask(const Range& range, Store store)
@@ -95,7 +133,7 @@ bool WriteTask(const Range& range, Store store)
     if (!QFile::copy(QStringLiteral(VORAN_SOURCE_DIR "/examples/") + name + QStringLiteral(".BDT"),
                      folder + name + QStringLiteral(".BDT")))
         return false;
-    if (store != Store::Shared)
+    if (!SharedStore(store))
         return true;
     std::string why;
     test::LocalPgServer* server = SharedHistory(why);
@@ -114,9 +152,12 @@ bool WriteTask(const Range& range, Store store)
 
 void RunRange(benchmark::State& state, const Range& range, Store store)
 {
-    if (store == Store::Shared) {
+    if (SharedStore(store)) {
         std::string why;
-        if (!SharedHistory(why)) {
+        test::LocalPgServer* server = SharedHistory(why);
+        if (server && !SetServerSync(*server, store == Store::SharedSynced))
+            why = "the server's fsync setting cannot be changed";
+        if (!server || !why.empty()) {
             state.SkipWithError(why.c_str());
             for (auto _ : state) {
             }
@@ -152,6 +193,53 @@ void RunRange(benchmark::State& state, const Range& range, Store store)
     state.counters["ms_per_period"] =
         result.calculated > 0 ? 1000 * total / (double(state.iterations()) * result.calculated) : 0;
     gBatchNoImport = gBatchNoHistory = gBatchNoExport = false;
+    if (store == Store::SharedSynced) {
+        std::string why;
+        SetServerSync(*SharedHistory(why), false);
+    }
+}
+
+// What a period's commit writes into the WAL of the task's file (13 frames
+// of a 24-byte header and a 4096-byte page, one pwrite each, over frames
+// written before) and one fdatasync, as SQLite's commit with
+// synchronous=FULL does it; `state.range(0)` is 1 for the sync, 0 without.
+// The floor under the cost of storing a period durably on this disk.
+void SyncOfAPeriodsFrames(benchmark::State& state)
+{
+    constexpr int kFrames = 13;
+    constexpr int kFrameHeader = 24;
+    constexpr int kPage = 4096;
+    constexpr int kFramesInFile = 1000;
+    const QByteArray path = (Root() + QStringLiteral("frames.wal")).toLocal8Bit();
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        state.SkipWithError("the file cannot be made");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    std::vector<char> page(kPage, 'v');
+    const char header[kFrameHeader] = {};
+    const off_t frameSize = kFrameHeader + kPage;
+    // The file at its size: the commits write over frames, as a WAL does
+    // once it has been checkpointed.
+    for (int i = 0; i < kFramesInFile; ++i) {
+        (void)!::pwrite(fd, header, kFrameHeader, i * frameSize);
+        (void)!::pwrite(fd, page.data(), kPage, i * frameSize + kFrameHeader);
+    }
+    ::fdatasync(fd);
+    const bool sync = state.range(0) != 0;
+    int next = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kFrames; ++i, next = (next + 1) % kFramesInFile) {
+            (void)!::pwrite(fd, header, kFrameHeader, next * frameSize);
+            (void)!::pwrite(fd, page.data(), kPage, next * frameSize + kFrameHeader);
+        }
+        if (sync)
+            ::fdatasync(fd);
+    }
+    ::close(fd);
+    ::unlink(path.constData());
 }
 
 // Names as the benchmarks are listed: the range, then what the run stores.
@@ -169,5 +257,8 @@ BENCHMARK_CAPTURE(RunRange, MassbalOneYearDaily_WithHistory, kMassbalOneYear, St
     ->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(RunRange, MassbalOneYearDaily_SharedPostgreSqlHistory, kMassbalOneYear, Store::Shared)
     ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(RunRange, MassbalOneYearDaily_SharedPostgreSqlHistorySynced, kMassbalOneYear, Store::SharedSynced)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(SyncOfAPeriodsFrames)->ArgName("synced")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace

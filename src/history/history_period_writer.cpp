@@ -125,11 +125,13 @@ private:
         return true;
     }
 
+    // The start and the commit of a period's transaction, as statements
+    // prepared once for the writer's periods.
     bool begin()
     {
         const QString text = BeginWriteText(dialect_);
         if (!text.isEmpty())
-            return run(SqlStatement(text));
+            return runKept(begin_, text);
         if (db_.connection().transaction())
             return true;
         error_ = QStringLiteral("The transaction cannot be started.");
@@ -139,11 +141,18 @@ private:
     bool finish()
     {
         if (!BeginWriteText(dialect_).isEmpty())
-            return run(SqlStatement(QStringLiteral("COMMIT")));
+            return runKept(commit_, QStringLiteral("COMMIT"));
         if (db_.connection().commit())
             return true;
         error_ = QStringLiteral("The transaction cannot be committed.");
         return false;
+    }
+
+    bool runKept(std::unique_ptr<PreparedStatement>& statement, const QString& text)
+    {
+        if (!statement)
+            statement = std::make_unique<PreparedStatement>(db_, text);
+        return run(*statement, {});
     }
 
     void rollback()
@@ -462,6 +471,8 @@ private:
     QHash<VariableKey, std::pair<QString, QString>> names_;  // QNM and CNM by variable
     // Freed with the writer, after the commit or the rollback: a server
     // cannot free a statement inside a failed transaction.
+    std::unique_ptr<PreparedStatement> begin_;
+    std::unique_ptr<PreparedStatement> commit_;
     std::unique_ptr<PreparedStatement> full_;
     std::unique_ptr<PreparedStatement> fullInsert_;
     std::unique_ptr<PreparedStatement> rest_;

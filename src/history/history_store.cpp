@@ -33,15 +33,21 @@ bool SaveHistRec(bool measuredOnly, StoredPeriod stored)
 {
     if (!measuredOnly && gTask.Solved != -1)
         return false;
-    return SaveHistRows(CollectHistoryRows(measuredOnly), stored);
+    // Filled again in place for each store: a run of many periods of the
+    // task keeps the list's memory and the texts that stay the same.
+    static HistRows rows;
+    CollectHistoryRows(measuredOnly, rows);
+    return SaveHistRows(rows, stored);
 }
 
 bool SaveTaskToHistory(StatusPanels* form, bool measuredOnly, StoredPeriod stored)
 {
     BusyPointer busy;
-    ShowStatusText(form, GetText(604) + QLatin1Char(' ') + FormatBalanceInterval(gTask.BalanceEnd) +
-                             QStringLiteral(" ..."),
-                   1);
+    // Only a window shows the status text.
+    if (form)
+        ShowStatusText(form, GetText(604) + QLatin1Char(' ') + FormatBalanceInterval(gTask.BalanceEnd) +
+                                 QStringLiteral(" ..."),
+                       1);
     bool saved = CreateOrOpenHistoryDb() && SaveHistRec(measuredOnly, stored);
     // A store that met damage in the task's own file: the closing rebuilds
     // the file, and the period goes into the rebuilt one.
@@ -50,7 +56,8 @@ bool SaveTaskToHistory(StatusPanels* form, bool measuredOnly, StoredPeriod store
         CloseHistoryDb(false);
         saved = !DamageReported(file) && CreateOrOpenHistoryDb() && SaveHistRec(measuredOnly, stored);
     }
-    ShowStatusText(form, QString(), 1);
+    if (form)
+        ShowStatusText(form, QString(), 1);
     return saved;
 }
 

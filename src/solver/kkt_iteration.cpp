@@ -19,7 +19,7 @@ struct KktRun {
     bool active = false;      // the run takes the step from its second iteration on
     bool stepped = false;     // some iteration took it
     engine::KktClassification classes;
-    engine::KktStep step;     // its analysis serves the whole run
+    engine::KktStep step;     // its analysis serves the run, and the next ones of its pattern
     engine::KktStepResult result;
 };
 
@@ -36,7 +36,7 @@ void StartKktRun()
     KktRun& r = run();
     r.active = false;
     r.stepped = false;
-    r.step.reset();
+    r.step.startRun();
 }
 
 bool KktStepTaken() { return gSolver.STEP == 1 && (run().active || gSolver.Iteration == 1); }

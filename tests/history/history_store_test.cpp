@@ -340,6 +340,32 @@ TEST_F(HistoryStore, MeasuredValuesAloneAreThoseWithATag)
     EXPECT_EQ(variables, QStringList({"C2.2", "HF5.0", "MF1.0", "MF4.0", "T1.0"}));
 }
 
+// Stores one after the other, each of its own rows only: a store of the
+// measured values after one of all the results holds no row of the one
+// before, and a store of all the results after it holds them all again.
+TEST_F(HistoryStore, EachStoreHoldsItsOwnRowsWhateverTheStoreBefore)
+{
+    ASSERT_TRUE(SaveTaskToHistory(nullptr, false));
+    gTask.BalanceEnd = QStringLiteral("05.01.2024 07:00");
+    gTask.Solved = 0;
+    ASSERT_TRUE(SaveTaskToHistory(nullptr, true));
+    gTask.BalanceEnd = QStringLiteral("06.01.2024 07:00");
+    gTask.Solved = -1;
+    ASSERT_TRUE(SaveTaskToHistory(nullptr, false));
+    const struct {
+        const char* start;
+        int rows;
+    } periods[] = {{"2024-01-05 05:00:00", int(GoldenRows().size())}, {"2024-01-05 06:00:00", 5},
+                   {"2024-01-06 06:00:00", int(GoldenRows().size())}};
+    const QStringList rows = test::StoredRows();
+    for (const auto& p : periods) {
+        int count = 0;
+        for (const QString& r : rows)
+            count += Column(r, 5) == QLatin1String(p.start);
+        EXPECT_EQ(count, p.rows) << p.start;
+    }
+}
+
 // Every row of the period, or none: a statement that fails after some rows
 // were written leaves the period as it was, and the store says it failed.
 TEST_F(HistoryStore, AStoreThatFailsHalfWayLeavesThePeriodAsBefore)

@@ -98,13 +98,21 @@ bool LocalPgServer::start(QString& why)
               QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C"), QStringLiteral("--no-sync")},
              why))
         return false;
+    // No syncs of the server's own: set in its configuration rather than on
+    // its command line, so that a benchmark may turn them on (ALTER SYSTEM).
+    QFile conf(data + QStringLiteral("/postgresql.conf"));
+    if (!conf.open(QIODevice::Append) || conf.write("\nfsync = off\n") < 0) {
+        why = QStringLiteral("the server's configuration cannot be written");
+        return false;
+    }
+    conf.close();
     const QString log = dir_.filePath(QStringLiteral("server.log"));
     why = QStringLiteral("no free port on 127.0.0.1");
     running_ = StartOnFreeLoopbackPort([&](int port) {
         port_ = port;
         QFile::remove(log);
         const QString options =
-            QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off").arg(port_).arg(dir_.path());
+            QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1").arg(port_).arg(dir_.path());
         if (run(bin_ + QStringLiteral("/pg_ctl"),
                 {QStringLiteral("-D"), data, QStringLiteral("-l"), log, QStringLiteral("-w"), QStringLiteral("-t"),
                  QStringLiteral("60"), QStringLiteral("-o"), options, QStringLiteral("start")},

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace voran::engine {
@@ -99,6 +101,19 @@ TEST(KktStep, OneAnalysisServesTheRunWhileThePatternHolds)
         ASSERT_EQ(kkt.solve(jacobianOf(next, 2, 1), classes, {1.0, 2.0}, nullptr, result), KernelStatus::Ok);
     }
     EXPECT_EQ(kkt.analyses(), 1);
+    // The next run on the same pattern analyses nothing and gives the same
+    // step; a run on another pattern analyses it.
+    KktStepResult again;
+    kkt.startRun();
+    ASSERT_EQ(kkt.solve(jacobianOf(rows, 2, 1), classes, {1.0, 2.0}, nullptr, result), KernelStatus::Ok);
+    ASSERT_EQ(kkt.solve(jacobianOf(rows, 2, 1), classes, {1.0, 2.0}, nullptr, again), KernelStatus::Ok);
+    EXPECT_EQ(kkt.analyses(), 0);
+    EXPECT_EQ(again.adjustments, result.adjustments);
+    EXPECT_EQ(again.change, result.change);
+    kkt.startRun();
+    const std::vector<Row> other = {{{1, -1}, {1}, 0.5}, {{0, 1}, {-1}, 0.2}};
+    ASSERT_EQ(kkt.solve(jacobianOf(other, 2, 1), classes, {1.0, 2.0}, nullptr, again), KernelStatus::Ok);
+    EXPECT_EQ(kkt.analyses(), 1);
 }
 
 TEST(KktStep, AnInconsistentSingularSystemIsIllConditioned)
@@ -114,6 +129,86 @@ TEST(KktStep, AnInconsistentSingularSystemIsIllConditioned)
     KktStepResult result;
     EXPECT_EQ(kkt.solve(jacobianOf(rows, 2, 0), classes, {1.0, 1.0}, nullptr, result),
               KernelStatus::IllConditioned);
+}
+
+// A chain of measured flows of equal variance, its first balance open by
+// 0.5: the longer the chain, the more of its solution the regularisation
+// moves.
+SparseJacobian measuredChain(int balances)
+{
+    SparseJacobian j(balances, balances + 1, 0);
+    for (int r = 0; r < balances; ++r) {
+        j.addMeasured(r, r, 1.0);
+        j.addMeasured(r, r + 1, -1.0);
+        j.setResidual(r, r == 0 ? 0.5 : 0.0);
+    }
+    EXPECT_EQ(j.finish(1e-14), KernelStatus::Ok);
+    return j;
+}
+
+TEST(KktStep, ASlowRefinementIsFinishedWithTheFactor)
+{
+    // From 20,000 balances on, plain refinement with this factor does not
+    // reach the residual limit in ten steps; GMRES with the factor as its
+    // preconditioner does, without the pivoting factor.
+    for (int balances : {2000, 20000, 30000}) {
+        SCOPED_TRACE(balances);
+        const std::vector<double> variance(static_cast<std::size_t>(balances) + 1, 1.0);
+        EliminatedSystem system;
+        EliminationWorkspace work;
+        ASSERT_EQ(eliminate(measuredChain(balances), 1e-14, 1e-12, system, work, PivotOrder::Sparse),
+                  KernelStatus::Ok);
+        ReconciliationStep step;
+        ASSERT_EQ(reconcile(system, variance, 1e-14, step), KernelStatus::Ok);
+        KktStep kkt;
+        KktStepResult result;
+        ASSERT_EQ(kkt.solve(measuredChain(balances), classify(system), variance, nullptr, result), KernelStatus::Ok);
+        EXPECT_LE(result.residual, kKktResidualLimit);
+        EXPECT_EQ(kkt.pivotingFactors(), 0);
+        double worst = 0.0;
+        for (int k = 0; k <= balances; ++k)
+            worst = std::max(worst, std::abs(result.adjustments[k] - step.adjustments[system.xPosition[k]]));
+        EXPECT_LE(worst, 1e-12);
+    }
+}
+
+TEST(KktStep, ASystemLaidOutBeforeGivesWhatAFreshStepGives)
+{
+    // One step object through systems whose pattern or classification
+    // changes and comes back: each result is that of a step that sees the
+    // system first, to the last digit.
+    const std::vector<Row> first = {{{1, -1, 0}, {1}, 0.5}, {{0, 1, -1}, {0}, -0.2}};
+    const std::vector<Row> firstAgain = {{{1, -1.5, 0}, {1}, 0.1}, {{0, 1, -1}, {0}, 0.3}};
+    const std::vector<Row> other = {{{1, -1, 0}, {1}, 0.5}, {{0, 1, -1}, {1}, -0.2}};
+    struct Case {
+        const char* name;
+        const std::vector<Row>* rows;
+        const std::vector<Row>* classifiedBy;
+    };
+    const Case cases[] = {
+        {"first", &first, &first},
+        {"new values", &firstAgain, &first},
+        {"other pattern", &other, &other},
+        {"first pattern again", &first, &first},
+        {"first pattern, other classification", &first, &other},
+    };
+    const std::vector<double> variance = {1.0, 2.0, 0.5};
+    KktStep kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EliminatedSystem system;
+        EliminationWorkspace work;
+        ASSERT_EQ(eliminate(jacobianOf(*c.classifiedBy, 3, 1), 1e-14, 1e-12, system, work), KernelStatus::Ok);
+        const KktClassification classes = classify(system);
+        KktStepResult reused;
+        ASSERT_EQ(kept.solve(jacobianOf(*c.rows, 3, 1), classes, variance, nullptr, reused), KernelStatus::Ok);
+        KktStep fresh;
+        KktStepResult expected;
+        ASSERT_EQ(fresh.solve(jacobianOf(*c.rows, 3, 1), classes, variance, nullptr, expected), KernelStatus::Ok);
+        EXPECT_EQ(reused.adjustments, expected.adjustments);
+        EXPECT_EQ(reused.change, expected.change);
+        EXPECT_EQ(reused.refinements, expected.refinements);
+    }
 }
 
 }  // namespace

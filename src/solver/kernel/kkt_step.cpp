@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 
 namespace voran::engine {
 
@@ -12,6 +14,13 @@ namespace {
 // The regularisation of the scaled system (its entries are at most 1).
 constexpr double kRegularisation = 1e-8;
 constexpr int kMostRefinements = 10;
+// Plain refinement converges at the rate of the regularisation's share of
+// the solution. While each of its steps takes the residual's measure down
+// by this factor at least it goes on; once a step does less, the rest of
+// the correction is taken by GMRES with the same factor as its
+// preconditioner, which converges in a few steps whatever that rate.
+constexpr double kPlainRefinementRate = 1e-2;
+constexpr int kMostKrylovSteps = 20;
 constexpr int kScalingPasses = 4;
 constexpr double kSmallRow = 1e-10;
 
@@ -66,12 +75,144 @@ bool sameClassification(const KktClassification& a, const KktClassification& b)
 
 void KktStep::reset()
 {
+    layout_ = Layout{};
+    laidOut_ = false;
     pattern_ = Matrix{};
     analysed_ = false;
     luAnalysed_ = false;
     luTaken_ = false;
     analyses_ = 0;
     pivotingFactors_ = 0;
+}
+
+void KktStep::startRun()
+{
+    luTaken_ = false;
+    analyses_ = 0;
+    pivotingFactors_ = 0;
+}
+
+bool KktStep::layoutFits(const SparseJacobian& jacobian, const KktClassification& classes) const
+{
+    const Layout& l = layout_;
+    if (!laidOut_ || l.equationKept != classes.equationKept || l.redundant != classes.redundant ||
+        l.unmeasuredFree != classes.unmeasuredFree ||
+        l.rowSizes.size() != 2 * static_cast<std::size_t>(jacobian.rowCount()))
+        return false;
+    std::size_t xi = 0;
+    std::size_t yi = 0;
+    for (int e = 0; e < jacobian.rowCount(); ++e) {
+        const SparseRow& x = jacobian.measuredRow(e);
+        const SparseRow& y = jacobian.unmeasuredRow(e);
+        if (static_cast<std::size_t>(l.rowSizes[2 * static_cast<std::size_t>(e)]) != x.size() ||
+            static_cast<std::size_t>(l.rowSizes[2 * static_cast<std::size_t>(e) + 1]) != y.size())
+            return false;
+        for (const SparseEntry& v : x)
+            if (l.measuredColumns[xi++] != v.column)
+                return false;
+        for (const SparseEntry& v : y)
+            if (l.unmeasuredColumns[yi++] != v.column)
+                return false;
+    }
+    return true;
+}
+
+void KktStep::buildLayout(const SparseJacobian& jacobian, const KktClassification& classes)
+{
+    layout_ = Layout{};
+    laidOut_ = false;
+    Layout& l = layout_;
+    const int m = jacobian.measuredCount();
+    const int u = jacobian.unmeasuredCount();
+    const int equations = jacobian.rowCount();
+    l.equationKept = classes.equationKept;
+    l.redundant = classes.redundant;
+    l.unmeasuredFree = classes.unmeasuredFree;
+    l.rowSizes.reserve(2 * static_cast<std::size_t>(equations));
+    for (int e = 0; e < equations; ++e) {
+        l.rowSizes.push_back(static_cast<int>(jacobian.measuredRow(e).size()));
+        l.rowSizes.push_back(static_cast<int>(jacobian.unmeasuredRow(e).size()));
+        for (const SparseEntry& v : jacobian.measuredRow(e))
+            l.measuredColumns.push_back(v.column);
+        for (const SparseEntry& v : jacobian.unmeasuredRow(e))
+            l.unmeasuredColumns.push_back(v.column);
+    }
+
+    l.xPlace.assign(static_cast<std::size_t>(m), -1);
+    int n = 0;
+    for (int x = 0; x < m; ++x)
+        if (classes.redundant[static_cast<std::size_t>(x)])
+            l.xPlace[static_cast<std::size_t>(x)] = n++;
+    l.measured = n;
+    l.yPlace.assign(static_cast<std::size_t>(u), -1);
+    for (int j = 0; j < u; ++j)
+        if (classes.unmeasuredFree[static_cast<std::size_t>(j)])
+            l.yPlace[static_cast<std::size_t>(j)] = n++;
+    l.variables = n;
+    l.rowPlace.assign(static_cast<std::size_t>(equations), -1);
+    for (int e = 0; e < equations; ++e)
+        if (classes.equationKept[static_cast<std::size_t>(e)])
+            l.rowPlace[static_cast<std::size_t>(e)] = n++;
+    l.size = n;
+
+    // The lower triangle column by column: a variable's column holds its
+    // diagonal and its entries in the rows (which come after every
+    // variable, in the order of the equations); a row's column its
+    // diagonal.
+    std::vector<std::pair<int, int>> entries;
+    for (int e = 0; e < equations; ++e) {
+        const int r = l.rowPlace[static_cast<std::size_t>(e)];
+        if (r < 0)
+            continue;
+        for (const SparseEntry& x : jacobian.measuredRow(e))
+            if (const int c = l.xPlace[static_cast<std::size_t>(x.column)]; c >= 0)
+                entries.emplace_back(r, c);
+        for (const SparseEntry& y : jacobian.unmeasuredRow(e))
+            if (const int c = l.yPlace[static_cast<std::size_t>(y.column)]; c >= 0)
+                entries.emplace_back(r, c);
+    }
+    Matrix& k = l.lower;
+    k.resize(n, n);
+    k.resizeNonZeros(n + static_cast<Eigen::Index>(entries.size()));
+    int* const outer = k.outerIndexPtr();
+    int* const inner = k.innerIndexPtr();
+    std::vector<int> next(static_cast<std::size_t>(n) + 1, 1);
+    for (const auto& [r, c] : entries)
+        ++next[static_cast<std::size_t>(c) + 1];
+    outer[0] = 0;
+    for (int c = 0; c < n; ++c)
+        outer[c + 1] = outer[c] + next[static_cast<std::size_t>(c) + 1];
+    l.diagonal.resize(static_cast<std::size_t>(n));
+    for (int c = 0; c < n; ++c) {
+        l.diagonal[static_cast<std::size_t>(c)] = outer[c];
+        inner[outer[c]] = c;
+        next[static_cast<std::size_t>(c)] = outer[c] + 1;
+    }
+    l.entry.reserve(entries.size());
+    for (const auto& [r, c] : entries) {
+        const int q = next[static_cast<std::size_t>(c)]++;
+        inner[q] = r;
+        l.entry.push_back(q);
+    }
+    std::fill(k.valuePtr(), k.valuePtr() + k.nonZeros(), 0.0);
+    // The place of (row, column) in the values of a compressed matrix.
+    auto place = [](const Matrix& a, int row, int column) {
+        const int* begin = a.innerIndexPtr() + a.outerIndexPtr()[column];
+        const int* end = a.innerIndexPtr() + a.outerIndexPtr()[column + 1];
+        return static_cast<int>(std::lower_bound(begin, end, row) - a.innerIndexPtr());
+    };
+    l.regularised = k;
+    l.full = k.selfadjointView<Eigen::Lower>();
+    l.magnitudes = l.full;
+    l.fullLower.resize(static_cast<std::size_t>(k.nonZeros()));
+    l.fullUpper.resize(static_cast<std::size_t>(k.nonZeros()));
+    for (int c = 0; c < n; ++c)
+        for (int q = k.outerIndexPtr()[c]; q < k.outerIndexPtr()[c + 1]; ++q) {
+            const int r = k.innerIndexPtr()[q];
+            l.fullLower[static_cast<std::size_t>(q)] = place(l.full, r, c);
+            l.fullUpper[static_cast<std::size_t>(q)] = place(l.full, c, r);
+        }
+    laidOut_ = true;
 }
 
 KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassification& classes,
@@ -89,23 +230,15 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     if (const KernelStatus st = checkVarianceValues(variance); st != KernelStatus::Ok)
         return st;
 
-    // Places in the system: the redundant measured variables, the free
-    // unmeasured ones, the kept equations.
-    std::vector<int> xPlace(static_cast<std::size_t>(m), -1);
-    int n = 0;
-    for (int x = 0; x < m; ++x)
-        if (classes.redundant[static_cast<std::size_t>(x)])
-            xPlace[static_cast<std::size_t>(x)] = n++;
-    const int measured = n;
-    std::vector<int> yPlace(static_cast<std::size_t>(u), -1);
-    for (int j = 0; j < u; ++j)
-        if (classes.unmeasuredFree[static_cast<std::size_t>(j)])
-            yPlace[static_cast<std::size_t>(j)] = n++;
-    const int variables = n;
-    std::vector<int> rowPlace(static_cast<std::size_t>(equations), -1);
-    for (int e = 0; e < equations; ++e)
-        if (classes.equationKept[static_cast<std::size_t>(e)])
-            rowPlace[static_cast<std::size_t>(e)] = n++;
+    if (!layoutFits(jacobian, classes))
+        buildLayout(jacobian, classes);
+    Layout& l = layout_;
+    const std::vector<int>& xPlace = l.xPlace;
+    const std::vector<int>& yPlace = l.yPlace;
+    const std::vector<int>& rowPlace = l.rowPlace;
+    const int measured = l.measured;
+    const int variables = l.variables;
+    const int n = l.size;
     // The weight of the variable at each measured place.
     std::vector<double> weight(static_cast<std::size_t>(measured));
     for (int x = 0; x < m; ++x)
@@ -143,44 +276,40 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
         };
         forEachEntry(widen);
         for (int i = 0; i < n; ++i) {
-            const double l = largest[static_cast<std::size_t>(i)];
-            if (!std::isfinite(l))
+            const double v = largest[static_cast<std::size_t>(i)];
+            if (!std::isfinite(v))
                 return KernelStatus::NonFiniteInput;
-            if (!(l > 0.0))
+            if (!(v > 0.0))
                 return KernelStatus::IllConditioned;  // a variable or row without entries
-            scale[i] /= std::sqrt(l);
+            scale[i] /= std::sqrt(v);
         }
     }
 
-    // The lower triangle of the scaled, unregularised system, column by
-    // column: a variable's column holds its diagonal and its entries in the
-    // rows (which come after every variable); a row's column its diagonal.
-    std::vector<std::vector<std::pair<int, double>>> columns(static_cast<std::size_t>(n));
+    // The values of the scaled, unregularised lower triangle, of the
+    // regularised one and of the full symmetric system with its magnitudes.
+    Matrix& k = l.lower;
+    double* const kv = k.valuePtr();
+    std::fill(kv, kv + k.nonZeros(), 0.0);
     for (int p = 0; p < measured; ++p)
-        columns[static_cast<std::size_t>(p)].emplace_back(p, scale[p] * scale[p] * weight[static_cast<std::size_t>(p)]);
-    for (int j = 0; j < u; ++j)
-        if (const int c = yPlace[static_cast<std::size_t>(j)]; c >= 0)
-            columns[static_cast<std::size_t>(c)].emplace_back(c, 0.0);
-    forEachEntry([&](int r, int c, double v) {
-        columns[static_cast<std::size_t>(c)].emplace_back(r, scale[r] * v * scale[c]);
-    });
-    for (int e = 0; e < equations; ++e)
-        if (const int r = rowPlace[static_cast<std::size_t>(e)]; r >= 0)
-            columns[static_cast<std::size_t>(r)].emplace_back(r, 0.0);
-    Matrix k(n, n);
+        kv[l.diagonal[static_cast<std::size_t>(p)]] = scale[p] * scale[p] * weight[static_cast<std::size_t>(p)];
     {
-        Eigen::VectorXi counts(n);
-        for (int c = 0; c < n; ++c)
-            counts[c] = static_cast<int>(columns[static_cast<std::size_t>(c)].size());
-        k.reserve(counts);
-        for (int c = 0; c < n; ++c)
-            for (const auto& [row, value] : columns[static_cast<std::size_t>(c)])
-                k.insert(row, c) = value;
-        k.makeCompressed();
+        std::size_t t = 0;
+        forEachEntry([&](int r, int c, double v) { kv[l.entry[t++]] = scale[r] * v * scale[c]; });
     }
-    Matrix regularised = k;
+    Matrix& regularised = l.regularised;
+    std::copy(kv, kv + k.nonZeros(), regularised.valuePtr());
     for (int c = 0; c < n; ++c)
-        regularised.coeffRef(c, c) += c < variables ? kRegularisation : -kRegularisation;
+        regularised.valuePtr()[l.diagonal[static_cast<std::size_t>(c)]] +=
+            c < variables ? kRegularisation : -kRegularisation;
+    const Matrix& full = l.full;
+    double* const fv = l.full.valuePtr();
+    for (Eigen::Index q = 0; q < k.nonZeros(); ++q) {
+        fv[l.fullLower[static_cast<std::size_t>(q)]] = kv[q];
+        fv[l.fullUpper[static_cast<std::size_t>(q)]] = kv[q];
+    }
+    const Matrix& magnitudes = l.magnitudes;
+    for (Eigen::Index q = 0; q < full.nonZeros(); ++q)
+        l.magnitudes.valuePtr()[q] = std::abs(fv[q]);
 
     // The right-hand side, scaled.
     Eigen::VectorXd b = Eigen::VectorXd::Zero(n);
@@ -192,44 +321,138 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
         if (const int r = rowPlace[static_cast<std::size_t>(e)]; r >= 0)
             b[r] = -jacobian.residual(e) * scale[r];
 
-    // The full symmetric system for the residuals of the refinement, and its
-    // magnitudes for their measure: the largest |r_i| / (|K| |z| + |b|)_i,
-    // the componentwise relative residual (a normwise one would leave the
-    // small entries of an ill-conditioned system to the large ones; the
-    // water cooler's energy balance lost seven digits so).
-    const Matrix full = k.selfadjointView<Eigen::Lower>();
-    const Matrix magnitudes = full.cwiseAbs();
+    // The residuals of the refinement are measured against the magnitudes:
+    // the largest |r_i| / (|K| |z| + |b|)_i, the componentwise relative
+    // residual (a normwise one would leave the small entries of an
+    // ill-conditioned system to the large ones; the water cooler's energy
+    // balance lost seven digits so).
     const Eigen::VectorXd absB = b.cwiseAbs();
     double normK = 0.0;
     for (int c = 0; c < n; ++c)
         normK = std::max(normK, magnitudes.col(c).sum());
+    // r = b - K z and the residual's measure of z, in one pass over the
+    // symmetric system (a column is its row).
+    auto measure = [&](const Eigen::VectorXd& z, Eigen::VectorXd& r) {
+        r.resize(n);
+        const int* const outer = full.outerIndexPtr();
+        const int* const inner = full.innerIndexPtr();
+        const double* const mv = magnitudes.valuePtr();
+        // Rows whose terms are all far below the whole (the multiplier of
+        // an equation that only an unmeasured variable enters is 0, and
+        // its variable's row holds that multiplier alone) are measured
+        // against kSmallRow of the whole, where rounding leaves them.
+        const double floor = kSmallRow * (normK * normInf(z) + normInf(b));
+        double residual = 0.0;
+        for (int i = 0; i < n; ++i) {
+            double ri = b[i];
+            double size = 0.0;
+            for (int q = outer[i]; q < outer[i + 1]; ++q) {
+                const int j = inner[q];
+                ri += fv[q] * -z[j];
+                size += mv[q] * std::abs(z[j]);
+            }
+            r[i] = ri;
+            size += absB[i];
+            if (size + floor > 0.0)
+                residual = std::max(residual, std::abs(ri) / (size + floor));
+        }
+        return residual;
+    };
+    // A solve with the LDL' factor as the factor's own solve takes it, with
+    // the last permutation out of place (in place, it follows the
+    // permutation's cycles with a mask of its own); the same values.
+    Eigen::VectorXd permuted;
+    auto solveWith = [&](const auto& solver, const Eigen::VectorXd& rhs) -> Eigen::VectorXd {
+        if constexpr (std::is_same_v<std::decay_t<decltype(solver)>, decltype(factor_)>) {
+            if (solver.permutationP().size() == 0)
+                return solver.solve(rhs);
+            permuted = solver.permutationP() * rhs;
+            if (solver.matrixL().nestedExpression().nonZeros() > 0)
+                solver.matrixL().solveInPlace(permuted);
+            if (solver.vectorD().size() > 0)
+                permuted = solver.vectorD().asDiagonal().inverse() * permuted;
+            if (solver.matrixL().nestedExpression().nonZeros() > 0)
+                solver.matrixU().solveInPlace(permuted);
+            return solver.permutationPinv() * permuted;
+        } else {
+            return solver.solve(rhs);
+        }
+    };
     Eigen::VectorXd z;
     // Refines a solve with `solver` until the residual limit: false when the
     // refinement does not get there.
     auto refined = [&](auto& solver, int most) {
-        z = solver.solve(b);
+        z = solveWith(solver, b);
         out.refinements = 0;
+        Eigen::VectorXd r;
+        double before = std::numeric_limits<double>::infinity();
         for (;;) {
-            const Eigen::VectorXd r = b - full * z;
-            const Eigen::VectorXd size = magnitudes * z.cwiseAbs() + absB;
-            // Rows whose terms are all far below the whole (the multiplier of
-            // an equation that only an unmeasured variable enters is 0, and
-            // its variable's row holds that multiplier alone) are measured
-            // against kSmallRow of the whole, where rounding leaves them.
-            const double floor = kSmallRow * (normK * normInf(z) + normInf(b));
-            out.residual = 0.0;
-            for (int i = 0; i < n; ++i)
-                if (size[i] + floor > 0.0)
-                    out.residual = std::max(out.residual, std::abs(r[i]) / (size[i] + floor));
+            out.residual = measure(z, r);
             if (!std::isfinite(out.residual))
                 return false;
             if (out.residual <= kKktResidualLimit)
                 return true;
             if (out.refinements == most)
                 return false;
-            z += solver.solve(r);
+            if (out.residual > kPlainRefinementRate * before)
+                break;
+            before = out.residual;
+            z += solveWith(solver, r);
             ++out.refinements;
         }
+        // GMRES on K M^-1 w = r with the factor M, from z: after step j the
+        // correction is Z y with Z = M^-1 V the preconditioned basis.
+        const int steps = std::min(kMostKrylovSteps, n);
+        std::vector<Eigen::VectorXd> basis, preconditioned;
+        Eigen::MatrixXd h = Eigen::MatrixXd::Zero(steps + 1, steps);
+        Eigen::VectorXd cs = Eigen::VectorXd::Zero(steps);
+        Eigen::VectorXd sn = Eigen::VectorXd::Zero(steps);
+        Eigen::VectorXd g = Eigen::VectorXd::Zero(steps + 1);
+        const double beta = r.norm();
+        if (!(beta > 0.0) || !std::isfinite(beta))
+            return false;
+        basis.push_back(r / beta);
+        g[0] = beta;
+        const Eigen::VectorXd start = z;
+        for (int j = 0; j < steps; ++j) {
+            preconditioned.push_back(solveWith(solver, basis[static_cast<std::size_t>(j)]));
+            Eigen::VectorXd w = full * preconditioned.back();
+            for (int i = 0; i <= j; ++i) {
+                h(i, j) = w.dot(basis[static_cast<std::size_t>(i)]);
+                w -= h(i, j) * basis[static_cast<std::size_t>(i)];
+            }
+            h(j + 1, j) = w.norm();
+            const double next = h(j + 1, j);
+            for (int i = 0; i < j; ++i) {
+                const double a = cs[i] * h(i, j) + sn[i] * h(i + 1, j);
+                h(i + 1, j) = -sn[i] * h(i, j) + cs[i] * h(i + 1, j);
+                h(i, j) = a;
+            }
+            const double rho = std::hypot(h(j, j), h(j + 1, j));
+            if (!(rho > 0.0) || !std::isfinite(rho))
+                return false;
+            cs[j] = h(j, j) / rho;
+            sn[j] = h(j + 1, j) / rho;
+            h(j, j) = rho;
+            h(j + 1, j) = 0.0;
+            g[j + 1] = -sn[j] * g[j];
+            g[j] = cs[j] * g[j];
+            const Eigen::VectorXd y =
+                h.topLeftCorner(j + 1, j + 1).triangularView<Eigen::Upper>().solve(g.head(j + 1));
+            z = start;
+            for (int i = 0; i <= j; ++i)
+                z += y[i] * preconditioned[static_cast<std::size_t>(i)];
+            ++out.refinements;
+            out.residual = measure(z, r);
+            if (!std::isfinite(out.residual))
+                return false;
+            if (out.residual <= kKktResidualLimit)
+                return true;
+            if (!(next > 0.0))
+                return false;
+            basis.push_back(w / next);
+        }
+        return false;
     };
 
     // One analysis while the pattern stays the same.

@@ -18,13 +18,15 @@
 // The system is scaled symmetrically to unit row maxima and regularised to
 // the quasi-definite form [[W + dI, J'], [J, -dI]], which has an LDL' factor
 // in any symmetric order; iterative refinement against the unregularised
-// system then brings the solve to a relative residual of 1e-12. A system
-// that this factor does not solve so within a few refinements (an
+// system then brings the solve to a relative residual of 1e-12, and where
+// its steps converge slowly (a long chain, whose solution the
+// regularisation moves most), GMRES preconditioned by the same factor
+// finishes it. A system that this factor does not solve so (an
 // ill-conditioned one, where the regularisation is too coarse) is factored
 // by a sparse LU with partial pivoting instead, refined the same way, for
 // the rest of the run. The pattern of J does not change during a run, so
-// its fill-reducing order is analysed once; each iteration factors the
-// values anew.
+// its fill-reducing order is analysed once and the matrices' patterns are
+// laid out once; each iteration writes and factors the values anew.
 
 #include "solver/kernel/elimination.h"
 #include "solver/kernel/kernel_status.h"
@@ -81,14 +83,43 @@ public:
                        const std::vector<double>& variance, const std::vector<double>* difference,
                        KktStepResult& out);
 
-    // Analyses made so far (one per run while the pattern holds) and the
-    // solves that took the pivoting factor.
+    // Analyses made since the run started (none while the pattern is that
+    // of the run before, one otherwise) and the solves that took the
+    // pivoting factor.
     int analyses() const { return analyses_; }
     int pivotingFactors() const { return pivotingFactors_; }
+    // Starts a run: the regularised factor is tried first again. The
+    // layout and the analyses of the run before stay while the next run's
+    // classification and patterns are the same (a run repeated on the same
+    // task, the periods of a batch): they depend on nothing else.
+    void startRun();
+    // Forgets them as well.
     void reset();
 
 private:
     using Matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
+    // The places of the system and its matrices' patterns, built when the
+    // classification or the pattern of the Jacobian is new (once per run):
+    // each iteration then writes only the values.
+    struct Layout {
+        // The Jacobian and classification that it was built for.
+        std::vector<int> measuredColumns, unmeasuredColumns, rowSizes;
+        std::vector<char> equationKept, redundant, unmeasuredFree;
+        // Places: the redundant measured variables, the free unmeasured
+        // ones, the kept equations.
+        std::vector<int> xPlace, yPlace, rowPlace;
+        int measured = 0, variables = 0, size = 0;
+        // In the lower triangle: each column's diagonal and each entry that
+        // takes part, in the order the Jacobian's rows give them; in the
+        // full matrix the places of each entry of the lower triangle.
+        std::vector<int> diagonal, entry, fullLower, fullUpper;
+        Matrix lower, regularised, full, magnitudes;
+    };
+    bool layoutFits(const SparseJacobian& jacobian, const KktClassification& classes) const;
+    void buildLayout(const SparseJacobian& jacobian, const KktClassification& classes);
+
+    Layout layout_;
+    bool laidOut_ = false;
     Eigen::SimplicialLDLT<Matrix, Eigen::Lower, Eigen::AMDOrdering<int>> factor_;
     Eigen::SparseLU<Matrix, Eigen::COLAMDOrdering<int>> lu_;
     Matrix pattern_;

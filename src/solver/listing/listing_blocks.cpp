@@ -119,7 +119,7 @@ bool WriteReportTitleFile(const QString& path)
 {
     if (!gAppState.AutomaticMode || TrimBlanks(path).isEmpty())
         return true;
-    ListingFile file = ListingFile::create(path);
+    ListingFile file = ListingFile::rewrite(path);
     if (!file.isOpen())
         return false;
     WriteListingTitle(file, QStringLiteral(" "));

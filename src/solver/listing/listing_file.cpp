@@ -14,6 +14,19 @@ ListingFile ListingFile::create(const QString& path)
     return listing;
 }
 
+ListingFile ListingFile::rewrite(const QString& path)
+{
+    ListingFile listing;
+    auto file = std::make_unique<QFile>(path);
+    if (path.trimmed().isEmpty())
+        return listing;
+    if (!file->open(QIODevice::ReadWrite))
+        return create(path);  // a file that may be written but not read
+    listing.file_ = std::move(file);
+    listing.cutAtClose_ = true;
+    return listing;
+}
+
 ListingFile ListingFile::append(const QString& path)
 {
     ListingFile listing;
@@ -62,6 +75,10 @@ bool ListingFile::close()
     if (!file_)
         return ok_;
     if (ok_ && !file_->flush())
+        fail();
+    // What the file held beyond the new text goes; a failed write leaves the
+    // file as far as it was written, as create() does.
+    if (cutAtClose_ && !file_->resize(file_->pos()))
         fail();
     file_->close();
     file_.reset();

@@ -19,6 +19,11 @@ public:
     // isOpen() tells whether that worked.
     static ListingFile create(const QString& path);
     static ListingFile append(const QString& path);
+    // Writes the file anew over what it holds (created when missing) and cuts
+    // it to what was written at close: the same file as create() gives, but a
+    // file rewritten again and again (a report each period) is not emptied
+    // first, which some file systems answer by writing it out at each close.
+    static ListingFile rewrite(const QString& path);
 
     bool isOpen() const { return file_ != nullptr; }
     // False after a write failed.
@@ -41,6 +46,7 @@ private:
     void fail();
 
     std::unique_ptr<QFile> file_;
+    bool cutAtClose_ = false;
     bool ok_ = true;
     QString error_;
 };
