@@ -30,7 +30,8 @@
 // variable's type, calculated value and error, the counts and quality
 // measures of the run and the variances by serial number, all to 17
 // digits, so that two builds can be compared value by value
-// (bench/compare_run_dumps.py). With VORAN_NETWORK_EXPORT set to a folder,
+// (bench/compare_run_dumps.py); a listed run also leaves its results
+// listing and run log there. With VORAN_NETWORK_EXPORT set to a folder,
 // the random plants are also written there as plain text for
 // bench/scipy_reconcile.py, which solves the same problem with scipy.
 // VORAN_PIVOT=1 runs every task with the sparse pivot order of the
@@ -59,6 +60,7 @@
 #include "taskfile/task_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -67,6 +69,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -199,6 +202,21 @@ void DumpResults(const std::string& label)
     std::fclose(out);
 }
 
+// A listed run's results listing and run log beside its dump
+// (VORAN_RUN_DUMP/<label>.res and .log), to be compared line by line.
+void DumpListing(const std::string& label)
+{
+    const char* folder = std::getenv("VORAN_RUN_DUMP");
+    if (!folder || !*folder)
+        return;
+    const QString base = QString::fromLocal8Bit(folder) + QLatin1Char('/') + QString::fromStdString(label);
+    for (const auto& [from, to] : {std::pair {gRunFiles.ResultListing, base + QStringLiteral(".res")},
+                                   std::pair {gRunFiles.RunLog, base + QStringLiteral(".log")}}) {
+        QFile::remove(to);
+        QFile::copy(from, to);
+    }
+}
+
 // Writes the task built in gTask to a temporary folder, prepares a run with
 // the given balances and times RunBase over the benchmark's iterations.
 void TimeRuns(benchmark::State& state, const std::string& label, int componentBalances, bool heatBalances,
@@ -263,6 +281,8 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
     }
     SetSolverStageHook(previous);
     DumpResults(label);
+    if (listed)
+        DumpListing(label);
     state.counters["solve_ms"] = benchmark::Counter(solveMs, benchmark::Counter::kAvgIterations);
     state.counters["equations"] = gSolver.EquationCount;
     state.counters["iterations"] = gSolver.Iteration;

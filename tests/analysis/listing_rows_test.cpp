@@ -83,8 +83,20 @@ TEST_F(ListingRowsTest, ConcentrationRowsFollowTheLongestNames)
 
 TEST_F(ListingRowsTest, FittingARowToItsTable)
 {
-    EXPECT_EQ(FitToWidth(QStringLiteral("abc"), 5), QStringLiteral("abc  "));
-    EXPECT_EQ(FitToWidth(QStringLiteral("abcdef"), 4), QStringLiteral("abcd"));
+    // A row made for the table is fitted in place, a kept one copied: alike.
+    struct Case {
+        const char* row;
+        int width;
+        const char* fitted;
+    };
+    const Case cases[] = {{"abc", 5, "abc  "}, {"abcdef", 4, "abcd"}, {"abc", 3, "abc"},
+                          {"abc", 0, ""},      {"abc", -1, "abc"},   {"", 2, "  "}};
+    for (const Case& c : cases) {
+        const QString kept = QString::fromLatin1(c.row);
+        EXPECT_EQ(FitToWidth(kept, c.width), QLatin1String(c.fitted)) << c.row << " " << c.width;
+        EXPECT_EQ(FitToWidth(QString::fromLatin1(c.row), c.width), QLatin1String(c.fitted)) << c.row << " " << c.width;
+        EXPECT_EQ(kept, QLatin1String(c.row));
+    }
 }
 
 TEST_F(ListingRowsTest, ListedComponentsOfAPureStream)

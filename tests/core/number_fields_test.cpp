@@ -3,6 +3,9 @@
 #include "core/util/zero_tolerance.h"
 
 #include <cmath>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +99,45 @@ TEST(NumberFields, Table)
     EXPECT_EQ(BuildNumberFormat(0.5, 0, 3, 0), ".500");
     EXPECT_EQ(BuildNumberFormat(0.00123, 1, 2, 1), "1.23E-3");
     EXPECT_EQ(BuildNumberFormat(2.5, -1, 2, 0), "");
+}
+
+// The fixed-point field is written in place for the common digit counts; it
+// must give the text of the pattern's general formatting for every number:
+// halves at every position, carries into a new digit, numbers of more digits
+// than the 15 kept, and numbers too long for the field.
+TEST(NumberFields, FixedPointFieldsAsTheirPattern)
+{
+    std::vector<double> values {0.0,     -0.0,      0.5,       1.5,       2.5,        0.0625,    0.0005,
+                                0.00049999, 0.0004, 0.000999, 1.0005,    9.9995,     999.9995,  0.9995,
+                                99.95,   0.05,      0.15,      0.25,      0.35,       1e-300,    1e15,
+                                1e16,    123456789012345.6, 9999999999999999.0, 8e29,  1e40,      1e300,
+                                5e-324,  0.1 + 0.2, 1.0 / 3.0, 2.0 / 3.0, 305.489398, 1234.5,    0.045};
+    std::mt19937_64 random(20261220);
+    for (int k = 0; k < 4000; ++k) {
+        const double mantissa = double(random() % 10000000000000ULL) / 1e12;
+        const int exponent = int(random() % 30) - 10;
+        values.push_back(mantissa * std::pow(10.0, exponent));
+        // numbers that end in a half at the third decimal
+        values.push_back(double(random() % 2000000) / 1000.0 + 0.0005);
+    }
+    const std::pair<int, int> counts[] = {{1, 0}, {1, 3}, {4, 3}, {11, 3}, {3, 1}, {2, 2}, {6, 5}, {1, 15}, {0, 3}};
+    for (double v : values) {
+        for (const double x : {v, -v}) {
+            for (auto [intDigits, decimals] : counts) {
+                const int width = intDigits + (decimals > 0 ? decimals + 1 : 0);
+                const QString general = BuildNumberFormat(x, intDigits, decimals, 0).rightJustified(width, ' ');
+                ASSERT_EQ(FormatNumberPattern(x, intDigits, decimals), general)
+                    << x << " " << intDigits << " " << decimals;
+                // A blank prefix adds nothing and takes the general formatting.
+                const QString field = FormatNumberField(x, intDigits, decimals);
+                ASSERT_EQ(field, FormatNumberField(x, intDigits, decimals, " ", 0)) << x;
+                NumberFieldChars chars;
+                if (FixedNumberField(x, intDigits, decimals, chars)) {
+                    ASSERT_EQ(QString::fromLatin1(chars.text, chars.size), field) << x;
+                }
+            }
+        }
+    }
 }
 
 TEST(NumberStats, Aggregates)

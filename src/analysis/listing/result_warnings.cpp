@@ -42,19 +42,19 @@ double zeroSmallFlow(double limit, double value)
 
 // The stream's reconciled flow in display units; nullopt when the stream has no
 // display factor (an energy flag other than 0 and 1).
-std::optional<double> displayedFlow(int s)
+std::optional<double> displayedFlow(int s, FlowBasisFactors& flows)
 {
-    const double factor = GetStreamFlowFactor(s);
+    const double factor = GetStreamFlowFactor(s, flows);
     if (factor == 0 || !std::isfinite(factor))
         return std::nullopt;
     return ValueAt(gTask.Streams.CalculatedValue, s) / factor;
 }
 
-bool hasNegativeFlow(int s, double limit)
+bool hasNegativeFlow(int s, double limit, FlowBasisFactors& flows)
 {
     if (ValueAt(gTask.Stock, s) != 0 || statusOf(ValueAt(gTask.Streams.Type, s)) == QLatin1String("NN"))
         return false;
-    const std::optional<double> flow = displayedFlow(s);
+    const std::optional<double> flow = displayedFlow(s, flows);
     return flow && IsNegative(zeroSmallFlow(limit, *flow));
 }
 
@@ -206,6 +206,12 @@ QString counted(int text, int n)
 
 double GetStreamFlowFactor(int stream)
 {
+    FlowBasisFactors flows(Kind::MF);
+    return GetStreamFlowFactor(stream, flows);
+}
+
+double GetStreamFlowFactor(int stream, FlowBasisFactors& flows)
+{
     if (ValueAt(gTask.Stock, stream) != 0)
         return gFactorMass;
     const int energy = ValueAt(gTask.Energy, stream);
@@ -213,8 +219,7 @@ double GetStreamFlowFactor(int stream)
         return gFactorHeatFlow;
     if (energy != 0)
         return 0;
-    QString internalUnit;
-    return GetFlowBasisFactor(gTask, Kind::MF, stream, internalUnit) * gTask.PeriodFactor;
+    return flows.factor(stream);
 }
 
 void WriteNegativeFlowStreams(ListingFile& file, int item, int& count)
@@ -225,8 +230,9 @@ void WriteNegativeFlowStreams(ListingFile& file, int item, int& count)
     int b = 10;
     // Each stream's flow is looked at once, for the width and for the lines.
     std::vector<char> negative(size_t(std::max(gTask.Streams.Count, 0)) + 1, 0);
+    FlowBasisFactors flows(Kind::MF);
     for (int s = 1; s <= gTask.Streams.Count; ++s) {
-        negative[size_t(s)] = hasNegativeFlow(s, limit);
+        negative[size_t(s)] = hasNegativeFlow(s, limit, flows);
         if (negative[size_t(s)])
             b = std::max(b, int(describedStream(s).size()));
     }
@@ -241,7 +247,8 @@ void WriteNegativeFlowStreams(ListingFile& file, int item, int& count)
         const QString description = describedStream(s).left(field.size() - a - 5);
         field.replace(a + 5, description.size(), description);
         if (file.isOpen())
-            file.line(indent + field + FormatNumberField(*displayedFlow(s), 9, 3) + QStringLiteral("  ") + flowUnit(s));
+            file.line(indent + field + FormatNumberField(*displayedFlow(s, flows), 9, 3) + QStringLiteral("  ")
+                      + flowUnit(s));
         ++count;
     }
     if (file.isOpen())

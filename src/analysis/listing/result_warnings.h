@@ -10,6 +10,8 @@
 
 namespace voran {
 
+class FlowBasisFactors;
+
 // Writes the block when there is anything to warn about; text receives the
 // warnings (empty when there are none).
 void WriteResultWarnings(ListingFile& file, QString& text);
@@ -23,5 +25,7 @@ void WriteConcentrationsOutOfRange(ListingFile& file, int item, int& count);
 // for a stock, gFactorHeatFlow for an energy stream with flag 1, 0 for another
 // energy flag, the flow basis factor times PeriodFactor for a material stream.
 double GetStreamFlowFactor(int stream);
+// The same with the flow factors of the bases taken from `flows` (kind "MF").
+double GetStreamFlowFactor(int stream, FlowBasisFactors& flows);
 
 }  // namespace voran

@@ -103,11 +103,27 @@ bool FlowBasisDiffers(int stream)
     return ValueAt(gTask.FlowBasis, stream) != gTask.BalanceBasis;
 }
 
+const FlowBasisFactors::Known& FlowBasisFactors::of(int stream)
+{
+    const int basis = ValueAt(gTask.FlowBasis, stream);
+    for (const Known& k : known_)
+        if (k.basis == basis)
+            return k;
+    const double factor = kind_ == Kind::M ? OwnStockFactor(stream) : OwnFlowFactor(stream);
+    return known_.emplace_back(Known {basis, factor, FlowBasisUnit(kind_, basis, true)});
+}
+
 void WriteInBothBases(ListingFile& file, int stream, Kind kind, const BasisLine& lineOf)
 {
+    FlowBasisFactors bases(kind);
+    WriteInBothBases(file, stream, bases, lineOf);
+}
+
+void WriteInBothBases(ListingFile& file, int stream, FlowBasisFactors& bases, const BasisLine& lineOf)
+{
+    const Kind kind = bases.kind();
     const bool stock = kind == Kind::M;
-    const int basis = ValueAt(gTask.FlowBasis, stream);
-    file.line(lineOf(stock ? OwnStockFactor(stream) : OwnFlowFactor(stream), FlowBasisUnit(kind, basis, true)));
+    file.line(lineOf(bases.factor(stream), bases.unit(stream)));
     if (!FlowBasisDiffers(stream))
         return;
     SyncVirtualAuxiliaries();

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace voran {
 
@@ -63,6 +64,30 @@ ScaledValues StreamValues(int stream, double factor);
 // or "M" (stocks).
 using BasisLine = std::function<QString(double factor, const QString& unit)>;
 void WriteInBothBases(ListingFile& file, int stream, Kind kind, const BasisLine& lineOf);
+// The display factors and units of the flow bases of one kind ("MF" or
+// "M"), each worked out at the first stream of its basis: the rows of a table
+// have a few bases. OwnFlowFactor or OwnStockFactor of a stream, and
+// FlowBasisUnit(kind, its basis, true).
+class FlowBasisFactors {
+public:
+    explicit FlowBasisFactors(Kind kind) : kind_(kind) {}
+    Kind kind() const { return kind_; }
+    double factor(int stream) { return of(stream).factor; }
+    const QString& unit(int stream) { return of(stream).unit; }
+
+private:
+    struct Known {
+        int basis = 0;
+        double factor = 0;
+        QString unit;
+    };
+    const Known& of(int stream);
+
+    Kind kind_;
+    std::vector<Known> known_;
+};
+// WriteInBothBases with the own basis's factor and unit taken from `bases`.
+void WriteInBothBases(ListingFile& file, int stream, FlowBasisFactors& bases, const BasisLine& lineOf);
 
 // The stream's flow basis differs from the task's balance basis.
 bool FlowBasisDiffers(int stream);

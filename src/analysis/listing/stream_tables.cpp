@@ -107,12 +107,19 @@ void WriteStreamFlowTable(ListingFile& file, bool single)
         file.empty();
         width = writeColumnHeading(file, single);
     }
+    FlowBasisFactors bases(Kind::MF);
     for (int s : StreamNameOrder()) {
         if (!IsMaterialStream(s))
             continue;
-        WriteInBothBases(file, s, Kind::MF, [&](double factor, const QString& unit) {
-            return FitToWidth(variantRow(s, StreamValues(s, factor), single), width) + kTwo + unit + kTwo
-                + description(s);
+        WriteInBothBases(file, s, bases, [&](double factor, const QString& unit) {
+            QString row = FitToWidth(variantRow(s, StreamValues(s, factor), single), width);
+            const QString text = description(s);
+            row.reserve(row.size() + 2 * kTwo.size() + unit.size() + text.size());
+            row += kTwo;
+            row += unit;
+            row += kTwo;
+            row += text;
+            return row;
         });
     }
     WriteStreamPropertyTable(file, StreamNameOrder());

@@ -7,7 +7,9 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace voran {
@@ -75,8 +77,89 @@ QString scientificField(double x, int decimals, int width)
     return PadTextField(text, width, false);
 }
 
+constexpr int kFixedFieldLimit = NumberFieldChars::kCapacity;
+
+// x in the fixed-point pattern of intDigits (at least one) and decimals,
+// right-aligned in the pattern's width, written into `out` as FormatPattern
+// writes it: the 15 significant digits of x rounded half away from zero to
+// the decimals shown, no digit before the point but the last one
+// required, a minus sign only before a number that is not shown as zero.
+// Gives the text's length, or 0 when the field is not one of those (a
+// count out of range, a number not finite or too long for the buffer).
+int fixedField(double x, int intDigits, int decimals, char (&out)[kFixedFieldLimit])
+{
+    if (intDigits < 1 || intDigits > 40 || decimals < 0 || decimals > 20 || !std::isfinite(x))
+        return 0;
+    char digits[24];
+    int count = 0;
+    int exp10 = 0;
+    if (x != 0) {
+        char text[40];
+        const auto res = std::to_chars(text, text + sizeof text, std::fabs(x), std::chars_format::scientific, 14);
+        const char* e = std::find(text, res.ptr, 'e');
+        for (const char* c = text; c < e && count < int(sizeof digits); ++c)
+            if (*c != '.')
+                digits[count++] = *c;
+        const char* exponent = e + 1 < res.ptr && e[1] == '+' ? e + 2 : e + 1;
+        std::from_chars(exponent, res.ptr, exp10);
+        while (count > 0 && digits[count - 1] == '0')
+            --count;
+    }
+    if (exp10 > 40)
+        return 0;
+    // The digits kept for the decimals, rounded half away from zero.
+    const int keep = exp10 + 1 + decimals;
+    if (count > 0 && keep < count) {
+        if (keep < 0) {
+            count = 0;
+        } else {
+            const bool up = digits[keep] >= '5';
+            count = keep;
+            if (up) {
+                int i = keep - 1;
+                while (i >= 0 && digits[i] == '9')
+                    digits[i--] = '0';
+                if (i >= 0) {
+                    ++digits[i];
+                } else {
+                    std::copy_backward(digits, digits + count, digits + count + 1);
+                    digits[0] = '1';
+                    ++count;
+                    ++exp10;
+                }
+            }
+            while (count > 0 && digits[count - 1] == '0')
+                --count;
+        }
+    }
+    char number[kFixedFieldLimit];
+    int n = 0;
+    if (count > 0 && x < 0)
+        number[n++] = '-';
+    if (count == 0 || exp10 < 0)
+        number[n++] = '0';
+    else
+        for (int k = 0; k <= exp10; ++k)
+            number[n++] = k < count ? digits[k] : '0';
+    if (decimals > 0) {
+        number[n++] = '.';
+        for (int j = 1; j <= decimals; ++j) {
+            const int i = exp10 + j;
+            number[n++] = i >= 0 && i < count ? digits[i] : '0';
+        }
+    }
+    const int width = intDigits + (decimals > 0 ? decimals + 1 : 0);
+    const int blanks = std::max(0, width - n);
+    std::fill_n(out, blanks, ' ');
+    std::copy_n(number, n, out + blanks);
+    return blanks + n;
+}
+
 QString patternField(double x, int intDigits, int decimals)
 {
+    char field[kFixedFieldLimit];
+    if (const int n = fixedField(x, intDigits, decimals, field); n > 0)
+        return QString::fromLatin1(field, n);
     const QString pattern = buildPattern(intDigits, decimals, 0);
     return FormatPattern(x, pattern).rightJustified(pattern.size(), QLatin1Char(' '));
 }
@@ -90,8 +173,25 @@ QString BuildNumberFormat(double x, int intDigits, int decimals, int expDigits)
     return FormatPattern(x, buildPattern(intDigits, decimals, expDigits));
 }
 
+bool FixedNumberField(double x, int intDigits, int decimals, NumberFieldChars& field)
+{
+    field.size = 0;
+    if (intDigits < 0 || decimals < 0)
+        return false;
+    if (IsNearZero(x))
+        x = 0;
+    if (x != 0 && decimals > 0 && std::fabs(x) < smallestShown(decimals))
+        return false;
+    field.size = fixedField(x, intDigits, decimals, field.text);
+    return field.size > 0;
+}
+
 QString FormatNumberField(double x, int intDigits, int decimals, const QString& prefix, int prefixWidth)
 {
+    if (prefix.isEmpty() && prefixWidth <= 0) {
+        if (NumberFieldChars field; FixedNumberField(x, intDigits, decimals, field))
+            return QString::fromLatin1(field.text, field.size);
+    }
     const QString head = prefixPart(prefix, prefixWidth);
     if (intDigits < 0 || decimals < 0)
         return head;

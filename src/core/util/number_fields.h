@@ -14,6 +14,17 @@ namespace voran {
 // notation with decimals + 1 decimals. Negative digit counts give the prefix part alone.
 QString FormatNumberField(double x, int intDigits, int decimals, const QString& prefix = QString(),
                           int prefixWidth = 0);
+// The characters of FormatNumberField(x, intDigits, decimals) without a
+// prefix, for a field written in place.
+struct NumberFieldChars {
+    static constexpr int kCapacity = 96;
+    char text[kCapacity];
+    int size = 0;
+};
+// Fills `field` and gives true for a fixed-point field of at most kCapacity
+// characters; false (field left empty) where FormatNumberField writes the
+// number otherwise (scientific notation, counts out of range, not finite).
+bool FixedNumberField(double x, int intDigits, int decimals, NumberFieldChars& field);
 // As FormatNumberField, but every value below 0.1 in magnitude (zero included) is
 // written in scientific notation with decimals - 1 decimals. A blank prefix adds nothing.
 QString FormatNumberFieldAuto(double x, int intDigits, int decimals, const QString& prefix = QString(),

@@ -35,9 +35,22 @@ int longestName(const QList<QString>& names, int count)
     return longest;
 }
 
-QString numberField(double x)
+// A value's field of a variable row at pos, written in place where it is
+// fixed-point.
+void putNumberField(QString& line, int pos, double x)
 {
-    return FormatNumberField(x, 11, 3);
+    NumberFieldChars field;
+    if (!FixedNumberField(x, 11, 3, field)) {
+        PutAt(line, pos, FormatNumberField(x, 11, 3));
+        return;
+    }
+    const int at = pos - 1;
+    if (at < 0 || at >= line.size())
+        return;
+    const int n = std::min(field.size, int(line.size()) - at);
+    QChar* out = line.data() + at;
+    for (int i = 0; i < n; ++i)
+        out[i] = QLatin1Char(field.text[i]);
 }
 
 // The values after the status column at S, as the status allows.
@@ -45,7 +58,7 @@ void putVariableValues(QString& line, int s, const QString& status, double measu
                        double error)
 {
     if (status == QLatin1String("NN")) {
-        PutAt(line, s + 4, numberField(measured));
+        putNumberField(line, s + 4, measured);
         PutAt(line, s + 19, QStringLiteral("   ") + GetText(1073).toLower());
         return;
     }
@@ -53,10 +66,10 @@ void putVariableValues(QString& line, int s, const QString& status, double measu
     const bool fixedType = status == QLatin1String("F") || status == QLatin1String("Z");
     if (!measuredType && !fixedType && IsNegative(error))
         return;
-    PutAt(line, s + 4, numberField(measured));
-    PutAt(line, s + 19, numberField(reconciled));
+    putNumberField(line, s + 4, measured);
+    putNumberField(line, s + 19, reconciled);
     if (!fixedType)
-        PutAt(line, s + 34, numberField(error));
+        putNumberField(line, s + 34, error);
 }
 
 int findComponentNamed(const QString& name)
@@ -143,6 +156,13 @@ void PutAt(QString& line, int pos, const QString& text)
 QString FitToWidth(const QString& row, int width)
 {
     return row.left(width).leftJustified(width, kBlank);
+}
+
+QString FitToWidth(QString&& row, int width)
+{
+    if (width >= 0)
+        row.resize(width, kBlank);
+    return std::move(row);
 }
 
 QString BuildNameColumnHeading(Kind kind, const QString& first, const QString& second)

@@ -43,6 +43,8 @@ QString ListingTaskCaption(bool withTitle, bool withBalance);
 void PutAt(QString& line, int pos, const QString& text);
 // The row cut or padded with blanks to width characters.
 QString FitToWidth(const QString& row, int width);
+// The same, cutting or padding the row itself.
+QString FitToWidth(QString&& row, int width);
 
 // A line of at least 80 blanks with first at position 2 and second at position
 // o + 13, o = max(0, widest name of the kind - 10); trailing blanks removed.

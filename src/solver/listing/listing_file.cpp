@@ -47,7 +47,9 @@ void ListingFile::line(const QString& text)
 {
     if (!file_ || !ok_)
         return;
-    const QByteArray bytes = EncodeFileText(text) + "\r\n";
+    // The line end goes into the encoded text's own storage: no copy of the line.
+    QByteArray bytes = EncodeFileText(text);
+    bytes.append("\r\n", 2);
     if (file_->write(bytes) != bytes.size())
         fail();
 }
