@@ -212,6 +212,14 @@ TEST(BalanceTopologyKernel, MergingEqualsThePlainTranscription)
         ASSERT_EQ(actual.to, expected.to) << "trial " << trial;
         ASSERT_EQ(actual.links, expected.links) << "trial " << trial;
 
+        // The reduced balance of what is left, against sorting and searching.
+        TopologyPositions reduced = actual;
+        const ReducedBalance r = ReduceBalance(variance, 1e-14, reduced);
+        TopologyPositions searched = actual;
+        ASSERT_EQ(r.reducedNodes, voran::test::reference::renumberEnds(r, searched)) << "trial " << trial;
+        ASSERT_EQ(reduced.from, searched.from) << "trial " << trial;
+        ASSERT_EQ(reduced.to, searched.to) << "trial " << trial;
+
         // Then over the measured streams, starting from chains already made.
         voran::test::reference::eliminateMeasured(variance, expected);
         EliminateMeasuredStreams(variance, actual);

@@ -425,25 +425,31 @@ ReducedBalance ReduceBalance(const std::vector<double>& variance, double epsA, T
     r.adjustableCount = partitionFront(r.order, r.streamCount, [&](int k) {
         return !nearZero(variance[static_cast<std::size_t>(k)], epsA);
     });
-    std::vector<int> positions;
+    // The positions in use are marked, then numbered in ascending order.
+    std::vector<int> index(p.links.size(), 0);
     for (int i = 1; i <= r.streamCount; ++i) {
         const int k = r.order[static_cast<std::size_t>(i)];
         for (int* end : {&p.from[k], &p.to[k]}) {
             if (*end == 0)
                 *end = kTopologyDropped;
-            if (*end != kTopologyDropped)
-                positions.push_back(*end);
+            if (*end == kTopologyDropped)
+                continue;
+            if (static_cast<std::size_t>(*end) >= index.size())
+                index.resize(static_cast<std::size_t>(*end) + 1, 0);
+            index[static_cast<std::size_t>(*end)] = 1;
         }
     }
-    std::sort(positions.begin(), positions.end());
-    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     r.reducedNodes.assign(1, 0);
-    r.reducedNodes.insert(r.reducedNodes.end(), positions.begin(), positions.end());
+    for (std::size_t position = 1; position < index.size(); ++position)
+        if (index[position]) {
+            r.reducedNodes.push_back(static_cast<int>(position));
+            index[position] = r.reducedNodeCount();
+        }
     for (int i = 1; i <= r.streamCount; ++i) {
         const int k = r.order[static_cast<std::size_t>(i)];
         for (int* end : {&p.from[k], &p.to[k]})
             if (*end != kTopologyDropped)
-                *end = static_cast<int>(std::lower_bound(positions.begin(), positions.end(), *end) - positions.begin()) + 1;
+                *end = index[static_cast<std::size_t>(*end)];
     }
     return r;
 }

@@ -434,18 +434,28 @@ bool ReportNodeImbalances(TopologyRun& run, const QString& reportFile, bool& wri
         const std::vector<R4>& records = run.streamRecords();
         const std::vector<engine::NodeImbalance> nodes = engine::ComputeNodeImbalances(
             run.reduced, run.positions, flowsOf(records), variancesOf(records), ZeroTolerance());
-        const auto entering = reducedSides(run, true);
-        const auto leaving = reducedSides(run, false);
+        // The streams at each node are listed only for the first report.
+        std::vector<std::vector<int>> entering;
+        std::vector<std::vector<int>> leaving;
         for (const engine::NodeImbalance& e : nodes) {
-            int count = 0;
             const int position = run.reduced.reducedNodes[static_cast<std::size_t>(e.node)];
+            // A node of its own is no group: its text is needed for its report alone.
+            if (!e.significant && run.positions.links[static_cast<std::size_t>(position)] < 0)
+                continue;
+            int count = 0;
             const QString group = GetNodeGroupText(position, run.positions.links, run.names, count);
             if (count > 1)
                 groups << group;
             if (!e.significant)
                 continue;
-            reportSignificantNode(records, e, entering[static_cast<std::size_t>(e.node)],
-                                  leaving[static_cast<std::size_t>(e.node)], count, group, reportFile);
+            if (gTopologyWriteReports) {
+                if (entering.empty()) {
+                    entering = reducedSides(run, true);
+                    leaving = reducedSides(run, false);
+                }
+                reportSignificantNode(records, e, entering[static_cast<std::size_t>(e.node)],
+                                      leaving[static_cast<std::size_t>(e.node)], count, group, reportFile);
+            }
             written = true;
         }
     });
