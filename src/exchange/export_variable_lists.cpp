@@ -277,24 +277,28 @@ bool IsConcentrationExcluded(Kind kind, int stream, int component)
 
 int GetTaskVariableArrays(QList<MeasuredVariable>& list, ListedError error)
 {
+    return GetTaskVariableArrays(gTask, list, error);
+}
+
+int GetTaskVariableArrays(const TaskModel& t, QList<MeasuredVariable>& list, ListedError error)
+{
     list.clear();
-    const TaskModel& t = gTask;
     // kind: as the definition is read; listedKind: as the list names it.
     auto add = [&](const QString& kind, const QString& listedKind, int index, int component) {
-        const MeasurementSpec d = GetVariableMeasurement(ParseKind(kind), index, component);
+        const MeasurementSpec d = GetVariableMeasurement(t, ParseKind(kind), index, component);
         if (d.Tag.isEmpty())
             return;
         const Kind k = ParseKind(kind);
-        const double errorValue = error == ListedError::Maximum ? GetMeasurementError(k, index, component)
-                                                                : GetVariableExtraValue(k, index, component);
-        list.append({d.Source, d.Tag, index, component, listedKind, GetMeasurementText(k, index, component),
-            GetMeasuredValue(k, index, component), GetReconciledValue(k, index, component), errorValue, d.Unit,
+        const double errorValue = error == ListedError::Maximum ? GetMeasurementError(t, k, index, component)
+                                                                : GetVariableExtraValue(t, k, index, component);
+        list.append({d.Source, d.Tag, index, component, listedKind, GetRecordMeasType(t, k, index, component),
+            GetMeasuredValue(t, k, index, component), GetReconciledValue(t, k, index, component), errorValue, d.Unit,
             d.Threshold, d.Flag, d.Reference});
     };
     const QString stream = QStringLiteral("S"), concentration = QStringLiteral("C");
     for (int i = 1; i <= t.Streams.Count; ++i) {
-        add(stream, GetStreamQuantityCode(i), i, 0);
-        if (IsMultiComponentStream(i))
+        add(stream, GetStreamQuantityCode(t, i), i, 0);
+        if (IsMultiComponentStream(t, i))
             for (int j = 1; j <= t.Components.Count; ++j)
                 add(concentration, concentration, i, j);
     }

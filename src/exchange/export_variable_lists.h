@@ -77,5 +77,7 @@ inline constexpr int kNoImportTag = 5;
 // its own composition, then T, P, X, EPS, V): 0, or kNoImportTag with one
 // empty entry.
 int GetTaskVariableArrays(QList<MeasuredVariable>& list, ListedError error);
+// The same over the variables of `task`.
+int GetTaskVariableArrays(const TaskModel& task, QList<MeasuredVariable>& list, ListedError error);
 
 }  // namespace voran

@@ -20,13 +20,13 @@ Table2D<QString> gImportZero;
 namespace {
 
 // The standard value text of an item; for C the row of the stream's master.
-QString StandardValueText(const QString& kind, int item, int component)
+QString StandardValueText(TaskModel& task, const QString& kind, int item, int component)
 {
     if (kind == QLatin1String("C")) {
-        const int master = ValueAt(gTask.Master, item);
-        return gTask.Components.ConcValueText.At(master > 0 ? master : item, component);
+        const int master = ValueAt(task.Master, item);
+        return task.Components.ConcValueText.At(master > 0 ? master : item, component);
     }
-    const VariableList* list = GetUserVariableList(ParseKind(kind));
+    const VariableList* list = GetUserVariableList(task, ParseKind(kind));
     return list ? ValueAt(list->ValueText, item) : QString();
 }
 
@@ -69,10 +69,10 @@ int CountZeroImportRows()
     return ItemRowCount(gImportZero);
 }
 
-int BuildImportResult(const QList<ImportRow>& rows, Table2D<QString>& itemRows)
+int BuildImportResult(TaskModel& task, const QList<ImportRow>& rows, Table2D<QString>& itemRows)
 {
     QList<MeasuredVariable> variables;
-    if (GetTaskVariableArrays(variables, ListedError::Calculated) != 0)
+    if (GetTaskVariableArrays(task, variables, ListedError::Calculated) != 0)
         return 0;
     int next = 0;
     for (const MeasuredVariable& v : variables) {
@@ -94,7 +94,7 @@ int BuildImportResult(const QList<ImportRow>& rows, Table2D<QString>& itemRows)
             AppendListRow(ParseKind(kind), v.Index, v.Component, gImportMissing);
             continue;
         }
-        SetMeasuredValue(ParseKind(kind), v.Index, v.Component, row.Value);
+        SetMeasuredValue(task, ParseKind(kind), v.Index, v.Component, row.Value);
         if (IsNearZero(row.Value)) {
             AppendListRow(ParseKind(kind), v.Index, v.Component, itemRows);
             AppendListRow(ParseKind(kind), v.Index, v.Component, gImportZero);
@@ -103,7 +103,7 @@ int BuildImportResult(const QList<ImportRow>& rows, Table2D<QString>& itemRows)
     return 0;
 }
 
-void RestoreStandardValues(const Table2D<QString>& grid)
+void RestoreStandardValues(TaskModel& task, const Table2D<QString>& grid)
 {
     if (!grid.IsCreated() || grid.At(0, 0).trimmed().isEmpty())
         return;
@@ -113,30 +113,31 @@ void RestoreStandardValues(const Table2D<QString>& grid)
         const int component = grid.At(r, 8).trimmed().toInt();
         if (kind == QLatin1String("C")) {
             // Only a stream with its own composition keeps concentrations.
-            if (ValueAt(gTask.Master, item) != item) {
+            if (ValueAt(task.Master, item) != item) {
                 Beep();
                 continue;
             }
-        } else if (!GetUserVariableList(ParseKind(kind))) {
+        } else if (!GetUserVariableList(task, ParseKind(kind))) {
             continue;
         }
         QString type, unit;
-        double value = GetMeasuredValue(ParseKind(kind), item, component);
-        double error = GetMeasurementError(ParseKind(kind), item, component);
-        if (!ParseMeasurementText(ParseKind(kind), item, StandardValueText(kind, item, component), type, value, error, unit))
+        double value = GetMeasuredValue(task, ParseKind(kind), item, component);
+        double error = GetMeasurementError(task, ParseKind(kind), item, component);
+        if (!ParseMeasurementText(task, ParseKind(kind), item, StandardValueText(task, kind, item, component), type,
+                                  value, error, unit))
             continue;
-        SetMeasurementText(ParseKind(kind), item, component, type);
-        SetMeasuredValue(ParseKind(kind), item, component, value);
-        SetMeasurementError(ParseKind(kind), item, component, error);
+        SetMeasurementText(task, ParseKind(kind), item, component, type);
+        SetMeasuredValue(task, ParseKind(kind), item, component, value);
+        SetMeasurementError(task, ParseKind(kind), item, component, error);
     }
 }
 
-void MarkMissingUnmeasured()
+void MarkMissingUnmeasured(TaskModel& task)
 {
-    MarkMissingUnmeasured(gImportMissing);
+    MarkMissingUnmeasured(task, gImportMissing);
 }
 
-void MarkMissingUnmeasured(Table2D<QString>& table)
+void MarkMissingUnmeasured(TaskModel& task, Table2D<QString>& table)
 {
     if (!table.IsCreated() || table.At(0, 0).trimmed().isEmpty())
         return;
@@ -144,16 +145,16 @@ void MarkMissingUnmeasured(Table2D<QString>& table)
         const QString kind = VariableListKind(table.At(r, 6).trimmed().toUpper());
         const int first = table.At(r, 7).trimmed().toInt();
         const int second = table.At(r, 8).trimmed().toInt();
-        MarkAsUnmeasured(ParseKind(kind), first, second);
-        const QString type = GetMeasurementText(ParseKind(kind), first, second);
+        MarkAsUnmeasured(task, ParseKind(kind), first, second);
+        const QString type = GetRecordMeasType(task, ParseKind(kind), first, second);
         if (table.Upper2() >= 5) {
             table(r, 3) = type;
-            table(r, 5) = FormatTolerance(type, GetMeasurementError(ParseKind(kind), first, second));
+            table(r, 5) = FormatTolerance(type, GetMeasurementError(task, ParseKind(kind), first, second));
         }
     }
 }
 
-void MarkMissingForHistory(Table2D<QString>& table)
+void MarkMissingForHistory(TaskModel& task, Table2D<QString>& table)
 {
     if (ItemRowCount(table) == 0 || table.Upper2() < 8)
         return;
@@ -163,7 +164,7 @@ void MarkMissingForHistory(Table2D<QString>& table)
         if (!table.At(r, 2).trimmed().isEmpty() && ListedIn(table, gImportMissing, r))
             table(r, 4) = missing;
     }
-    ApplyImportedValues(ImportedValueRows(table), false);
+    ApplyImportedValues(task, ImportedValueRows(table), false);
 }
 
 }  // namespace voran

@@ -22,25 +22,26 @@ extern Table2D<QString> gImportZero;
 inline constexpr int kImportRowsOutOfStep = 6;
 
 // Walks the task's variables with a definition in the order of the rows:
-// a value read goes into the task (a zero one is also listed), a missing one
+// a value read goes into `task` (a zero one is also listed), a missing one
 // is listed and the task keeps its value; both lists go to `itemRows` too. 0,
 // or kImportRowsOutOfStep when a row's source or tag is not its variable's.
-int BuildImportResult(const QList<ImportRow>& rows, Table2D<QString>& itemRows);
+// The rows' texts (name, description, unit) are those of the program's task.
+int BuildImportResult(TaskModel& task, const QList<ImportRow>& rows, Table2D<QString>& itemRows);
 
-// The standard value, type and error of every item in `itemRows`, from its
-// standard value text. A concentration is only restored at a stream with its
-// own composition (else the signal sounds).
-void RestoreStandardValues(const Table2D<QString>& itemRows);
+// The standard value, type and error in `task` of every item in `itemRows`,
+// from its standard value text. A concentration is only restored at a stream
+// with its own composition (else the signal sounds).
+void RestoreStandardValues(TaskModel& task, const Table2D<QString>& itemRows);
 
 // Every item of the table (gImportMissing when none is named) becomes
-// unmeasured; its row shows the new type and tolerance.
-void MarkMissingUnmeasured(Table2D<QString>& table);
-void MarkMissingUnmeasured();
+// unmeasured in `task`; its row shows the new type and tolerance.
+void MarkMissingUnmeasured(TaskModel& task, Table2D<QString>& table);
+void MarkMissingUnmeasured(TaskModel& task);
 
 // Import-only mode: every item of `itemRows` that the import left without a
 // value (listed in gImportMissing) gets the missing-value marker in its value
-// column; then the table is written into the task (ApplyImportedValues
+// column; then the table is written into `task` (ApplyImportedValues
 // without types). Items read as zero keep their zero.
-void MarkMissingForHistory(Table2D<QString>& itemRows);
+void MarkMissingForHistory(TaskModel& task, Table2D<QString>& itemRows);
 
 }  // namespace voran

@@ -76,21 +76,21 @@ void LogLine(const QString& text)
 
 // The stream a stock companion's values are kept under in the history: the
 // stream named by the part of its name before "&".
-int HistoryStream(int stream)
+int HistoryStream(const TaskModel& task, int stream)
 {
-    const QString name = GetVariableName(Kind::S, stream);
+    const QString name = GetVariableName(task, Kind::S, stream);
     if (!name.contains(kStockMarker, Qt::CaseInsensitive))
         return stream;
-    const int base = FindVariableIndex(Kind::S, name.section(u'&', 0, 0));
+    const int base = FindVariableIndex(task, Kind::S, name.section(u'&', 0, 0));
     return base > 0 ? base : stream;
 }
 
 }  // namespace
 
-QList<ImportRow> BuildTaskImportRows(bool& firstSourceEmpty)
+QList<ImportRow> BuildTaskImportRows(const TaskModel& task, bool& firstSourceEmpty)
 {
     QList<MeasuredVariable> list;
-    const int result = GetTaskVariableArrays(list, ListedError::Calculated);
+    const int result = GetTaskVariableArrays(task, list, ListedError::Calculated);
     firstSourceEmpty = list.isEmpty() || list.first().SourceId.trimmed().isEmpty();
     QList<ImportRow> rows;
     if (result != 0)
@@ -100,7 +100,7 @@ QList<ImportRow> BuildTaskImportRows(bool& firstSourceEmpty)
     return rows;
 }
 
-QList<ImportRow> LoadRowsFromGrid(const Table2D<QString>& grid)
+QList<ImportRow> LoadRowsFromGrid(const TaskModel& task, const Table2D<QString>& grid)
 {
     QList<ImportRow> rows;
     if (!grid.IsCreated() || grid.At(0, 0).trimmed().isEmpty())
@@ -112,17 +112,18 @@ QList<ImportRow> LoadRowsFromGrid(const Table2D<QString>& grid)
         const QString name = grid.At(r, 0).trimmed();
         if (kind == QLatin1String("C")) {
             const QString streamName = name.section(u'<', 1).section(u'>', 0, 0);
-            if (GetVariableName(Kind::S, index).contains(kStockMarker, Qt::CaseInsensitive))
-                index = FindVariableIndex(Kind::S, streamName);
-            const int master = ValueAt(gTask.Master, index);
+            if (GetVariableName(task, Kind::S, index).contains(kStockMarker, Qt::CaseInsensitive))
+                index = FindVariableIndex(task, Kind::S, streamName);
+            const int master = ValueAt(task.Master, index);
             if (master > 0)
                 index = master;
-        } else if (GetVariableName(VariableListKind(ParseKind(kind)), index).contains(kStockMarker, Qt::CaseInsensitive)) {
-            index = FindVariableIndex(VariableListKind(ParseKind(kind)), name);
+        } else if (GetVariableName(task, VariableListKind(ParseKind(kind)), index)
+                       .contains(kStockMarker, Qt::CaseInsensitive)) {
+            index = FindVariableIndex(task, VariableListKind(ParseKind(kind)), name);
         }
         if (index < 1)
             continue;
-        const MeasurementSpec d = GetVariableMeasurement(ParseKind(VariableListKind(kind)), index, component);
+        const MeasurementSpec d = GetVariableMeasurement(task, ParseKind(VariableListKind(kind)), index, component);
         if (d.Source.isEmpty() || d.Tag.isEmpty())
             continue;
         ImportRow row;
@@ -131,8 +132,8 @@ QList<ImportRow> LoadRowsFromGrid(const Table2D<QString>& grid)
         row.Index = index;
         row.Component = component;
         // A stream row reads and converts in its stream's own quantity.
-        row.Kind = VariableListKind(kind) == QLatin1String("S") ? GetStreamQuantityCode(index) : kind;
-        row.Type = GetMeasurementText(VariableListKind(ParseKind(kind)), index, component);
+        row.Kind = VariableListKind(kind) == QLatin1String("S") ? GetStreamQuantityCode(task, index) : kind;
+        row.Type = GetRecordMeasType(task, VariableListKind(ParseKind(kind)), index, component);
         row.Unit = d.Unit;
         row.Threshold = d.Threshold;
         row.LetterFlag = d.Flag;
@@ -163,8 +164,8 @@ void ListImportSources(const QList<ImportRow>& rows, QStringList& used, QStringL
             unregistered.append(id);
 }
 
-bool CheckImportedValue(const ValueCheck& check, const QString& valueText, double& value, bool& missing,
-                        QString& message)
+bool CheckImportedValue(const TaskModel& task, const ValueCheck& check, const QString& valueText, double& value,
+                        bool& missing, QString& message)
 {
     const QString labels = check.Label1 + check.Label2;
     const bool reads = TryParseNumber(valueText.trimmed(), value);
@@ -181,14 +182,15 @@ bool CheckImportedValue(const ValueCheck& check, const QString& valueText, doubl
                 line = labels + GetText(2130) + QStringLiteral(" (") + check.Threshold + u')';
             } else {
                 value = 0;
-                DefaultUnmeasuredValue(ParseKind(check.Kind), check.Type, check.Unit, value);
+                DefaultUnmeasuredValue(task, ParseKind(check.Kind), check.Type, check.Unit, value);
             }
             if (IsNearZero(value))
                 line = labels + GetText(1810);
             if (!line.isEmpty())
                 LogLine(line);
         }
-        valid = IsValueValidForType(gTask, ParseKind(check.Kind.trimmed().toUpper()), check.Type, check.Unit, value, zeroMeasurement);
+        valid = IsValueValidForType(task, ParseKind(check.Kind.trimmed().toUpper()), check.Type, check.Unit, value,
+                                    zeroMeasurement);
     }
     // A text that is no number, and a value that cannot be for its kind
     // (below absolute zero, a negative absolute pressure), count as missing.
@@ -208,7 +210,7 @@ bool CheckImportedValue(const ValueCheck& check, const QString& valueText, doubl
     return true;
 }
 
-void ImportRowValue(ImportRowsRun& run, ImportRow& row, double time)
+void ImportRowValue(const TaskModel& task, ImportRowsRun& run, ImportRow& row, double time)
 {
     YieldToEvents();
     if (run.stopped())
@@ -259,10 +261,11 @@ void ImportRowValue(ImportRowsRun& run, ImportRow& row, double time)
                 unit = found.Unit;
             }
         } else {
-            const QString code = VariableListKind(row.Kind) == QLatin1String("S") ? GetStreamQuantityCode(row.Index)
-                                                                                 : row.Kind;
+            const QString code = VariableListKind(row.Kind) == QLatin1String("S")
+                                     ? GetStreamQuantityCode(task, row.Index)
+                                     : row.Kind;
             const int item = code == QLatin1String("C") || VariableListKind(code) == QLatin1String("S")
-                                 ? HistoryStream(row.Index)
+                                 ? HistoryStream(task, row.Index)
                                  : row.Index;
             HistValue found;
             bool any = QueryHistoryVariableValue(ParseKind(code), item, row.Component, timeText, last, QStringLiteral("RVAL"),
@@ -287,7 +290,7 @@ void ImportRowValue(ImportRowsRun& run, ImportRow& row, double time)
             double value = 0;
             bool rowMissing = false;
             QString checkMessage;
-            if (!CheckImportedValue(check, valueText, value, rowMissing, checkMessage)) {
+            if (!CheckImportedValue(task, check, valueText, value, rowMissing, checkMessage)) {
                 WriteDebugLog({run.ImportOnly ? QStringLiteral("Tag '") + row.Tag + QStringLiteral("': missing value")
                                               : QStringLiteral("Tag '") + row.Tag + QStringLiteral("': improper value ") +
                                                     valueText + u' ' + unit});
@@ -296,7 +299,7 @@ void ImportRowValue(ImportRowsRun& run, ImportRow& row, double time)
             } else {
                 // A kind read from the history may come in any letter case.
                 const QuantityCode quantity = ParseQuantityCode(kind.trimmed().toUpper());
-                const UnitValue converted = ConvertToTaskUnit(quantity, unit, value, row.Index);
+                const UnitValue converted = ConvertToTaskUnit(task, quantity, unit, value, row.Index);
                 if (!converted) {
                     // A unit the program cannot convert gives no value at all.
                     WriteDebugLog({QStringLiteral("Tag '") + row.Tag + QStringLiteral("': unit ") + unit +
@@ -312,7 +315,7 @@ void ImportRowValue(ImportRowsRun& run, ImportRow& row, double time)
                     row.Unit = unit;
                     double threshold = 0;
                     if (TryParseNumber(row.Threshold, threshold)) {
-                        const UnitValue t = ConvertToTaskUnit(quantity, unit, threshold, row.Index);
+                        const UnitValue t = ConvertToTaskUnit(task, quantity, unit, threshold, row.Index);
                         if (t)
                             row.Threshold = NumberText(t.value());
                     }
@@ -333,7 +336,7 @@ void ImportRowValue(ImportRowsRun& run, ImportRow& row, double time)
         run.Missing = true;
 }
 
-void ImportRows(ImportRowsRun& run, QList<ImportRow>& rows, const QString& readTime)
+void ImportRows(const TaskModel& task, ImportRowsRun& run, QList<ImportRow>& rows, const QString& readTime)
 {
     if (rows.isEmpty() || (rows.first().SourceId.isEmpty() && rows.first().Tag.isEmpty()))
         return;
@@ -341,7 +344,7 @@ void ImportRows(ImportRowsRun& run, QList<ImportRow>& rows, const QString& readT
     const double time = ParseDateTimeText(readTime.left(16), ok);
     for (int r = 0; r < rows.size(); ++r) {
         ShowStatusText(run.Form, run.PanelTag + QString::number(r + 1) + u'/' + QString::number(rows.size()), 1);
-        ImportRowValue(run, rows[r], time);
+        ImportRowValue(task, run, rows[r], time);
         YieldToEvents();
         if (run.stopped())
             return;

@@ -49,27 +49,27 @@ struct ImportRowsRun {
     bool stopped() const { return Stop && *Stop; }
 };
 
-// The task's rows (streams, each multi-component stream followed by its
+// The rows of `task` (streams, each multi-component stream followed by its
 // concentrations, then T, P, X, EPS, V). Empty when no variable has a
 // definition with a tag; `firstSourceEmpty` then tells whether the list's
 // first entry had no source ID either.
-QList<ImportRow> BuildTaskImportRows(bool& firstSourceEmpty);
+QList<ImportRow> BuildTaskImportRows(const TaskModel& task, bool& firstSourceEmpty);
 
-// The rows of the variables that `grid` lists (kind, index, component in
-// columns 6 to 8, name in column 0), each with its definition's source, tag,
-// unit, threshold and letter flag, its measurement type and the value 0. A
-// variable of a stock companion is found again by its name; a concentration
-// at its stream's master.
-QList<ImportRow> LoadRowsFromGrid(const Table2D<QString>& grid);
+// The rows of the variables of `task` that `grid` lists (kind, index,
+// component in columns 6 to 8, name in column 0), each with its definition's
+// source, tag, unit, threshold and letter flag, its measurement type and the
+// value 0. A variable of a stock companion is found again by its name; a
+// concentration at its stream's master.
+QList<ImportRow> LoadRowsFromGrid(const TaskModel& task, const Table2D<QString>& grid);
 
 // The distinct source IDs of the rows in the order of the register ("?"
 // included, first when present) and the IDs that are not registered.
 void ListImportSources(const QList<ImportRow>& rows, QStringList& used, QStringList& unregistered);
 
-// Reads every row for `readTime` ("dd.mm.yyyy hh:nn"), showing progress in
-// panel 1 of the run's form, yielding after each row and returning at once
-// when the stop flag is raised.
-void ImportRows(ImportRowsRun& run, QList<ImportRow>& rows, const QString& readTime);
+// Reads every row for `readTime` ("dd.mm.yyyy hh:nn") into the units of
+// `task`, showing progress in panel 1 of the run's form, yielding after each
+// row and returning at once when the stop flag is raised.
+void ImportRows(const TaskModel& task, ImportRowsRun& run, QList<ImportRow>& rows, const QString& readTime);
 
 // The texts that name a row in messages: the source (or the history) and
 // the tag (or, reading by variable, the variable).
@@ -81,7 +81,7 @@ RowLabels DescribeImportRow(ImportMethod method, const ImportRow& row);
 
 // Reads one row for `time` (a day count) into its value, unit and threshold.
 // A missing value leaves its line in the run log and sets run.Missing.
-void ImportRowValue(ImportRowsRun& run, ImportRow& row, double time);
+void ImportRowValue(const TaskModel& task, ImportRowsRun& run, ImportRow& row, double time);
 
 // The checks of one value text: cut at the threshold, tested for its kind.
 // True when the value is taken (its number in `value`); false with `value`
@@ -91,8 +91,8 @@ struct ValueCheck {
     QString Kind, Type, Unit, Threshold;
     QString Label1, Label2;  // the source and the tag of the messages
 };
-bool CheckImportedValue(const ValueCheck& check, const QString& valueText, double& value, bool& missing,
-                        QString& message);
+bool CheckImportedValue(const TaskModel& task, const ValueCheck& check, const QString& valueText, double& value,
+                        bool& missing, QString& message);
 
 // Applies the zero rules of the references: a row whose definition refers to
 // a variable that read at or below its threshold becomes 0 (flows,

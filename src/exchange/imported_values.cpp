@@ -48,6 +48,11 @@ QList<ImportedValueRow> ImportedValueRows(const Table2D<QString>& table)
 
 void ApplyImportedValues(const QList<ImportedValueRow>& rows, bool withType)
 {
+    ApplyImportedValues(gTask, rows, withType);
+}
+
+void ApplyImportedValues(TaskModel& task, const QList<ImportedValueRow>& rows, bool withType)
+{
     if (rows.isEmpty() || rows.first().name.trimmed().isEmpty())
         return;
     for (const ImportedValueRow& row : rows) {
@@ -59,16 +64,16 @@ void ApplyImportedValues(const QList<ImportedValueRow>& rows, bool withType)
         if (row.kind == Kind::C) {
             // A stream that takes its composition from another one has no
             // concentrations of its own.
-            const int master = ValueAt(gTask.Master, first);
+            const int master = ValueAt(task.Master, first);
             if (master > 0)
                 first = master;
         }
         if (withType)
-            SetMeasurementText(VariableListKind(row.kind), first, second, row.type);
+            SetMeasurementText(task, VariableListKind(row.kind), first, second, row.type);
         double value = 0;
         if (TryParseNumber(row.value, value))
-            SetMeasuredValue(VariableListKind(row.kind), first, second, value);
-        SetMeasurementError(VariableListKind(row.kind), first, second, ParseTolerance(row.type, row.tolerance));
+            SetMeasuredValue(task, VariableListKind(row.kind), first, second, value);
+        SetMeasurementError(task, VariableListKind(row.kind), first, second, ParseTolerance(row.type, row.tolerance));
     }
 }
 

@@ -26,13 +26,15 @@ struct ImportedValueRow {
 // The rows of a table with the nine columns; none for a table with fewer.
 QList<ImportedValueRow> ImportedValueRows(const Table2D<QString>& table);
 
-// Writes every row into gTask: the measured value (a value that is no number
+// Writes every row into `task`: the measured value (a value that is no number
 // leaves the task's as it is, so that a value left missing stays missing),
 // the maximum error of the row's type and tolerance text, and with withType
 // the type letter. Kinds S, MF, HF and M write the stream list, C the
 // concentration at the row stream's composition master, T, P, X, EPS and V
 // their lists; other kinds write nothing, and nothing is written when the
 // first row names no item (the empty table).
+void ApplyImportedValues(TaskModel& task, const QList<ImportedValueRow>& rows, bool withType);
+// The same into the program's task (gTask), as the value windows write it.
 void ApplyImportedValues(const QList<ImportedValueRow>& rows, bool withType);
 
 // What became of values that were also to be stored in the history.

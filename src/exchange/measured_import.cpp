@@ -77,7 +77,7 @@ public:
             return failed();
         }
         bool firstSourceEmpty = false;
-        rows_ = BuildTaskImportRows(firstSourceEmpty);
+        rows_ = BuildTaskImportRows(task_, firstSourceEmpty);
         if (rows_.isEmpty()) {
             Log({GetText(310), GetText(1507)});
             if (nothingToImport_ && firstSourceEmpty)
@@ -101,9 +101,9 @@ public:
         message_.clear();
         if (gAppState.AutomaticMode && !gAppState.DataTime.trimmed().isEmpty())
             task_.BalanceEnd = gAppState.DataTime.trimmed().left(16);
-        else if (!PrepareDataTime(task_.BalanceEnd))
+        else if (!PrepareDataTime(task_, task_.BalanceEnd))
             return failed();
-        task_.BalanceStart = FormatPrevIntervalTime(task_.BalanceEnd);
+        task_.BalanceStart = FormatPrevIntervalTime(task_.BalanceEnd, task_.BalancingPeriod);
         if (yieldStopped())
             return stopped();
 
@@ -131,12 +131,12 @@ public:
         rowsRun.PanelTag = GetText(311) + u' ' + FormatBalanceInterval(task_.BalanceEnd) + QStringLiteral(" ... ");
         QString readTime = task_.BalanceEnd;
         if (fromGrid_) {
-            rows_ = LoadRowsFromGrid(itemRows_);
+            rows_ = LoadRowsFromGrid(task_, itemRows_);
             readTime = task_.BalanceStart;
         }
-        ImportRows(rowsRun, rows_, readTime);
+        ImportRows(task_, rowsRun, rows_, readTime);
         ApplyDerivedZeros(rows_, rowsRun.Method, task_.BalanceEnd);
-        RestoreNonmeasured();
+        RestoreNonmeasured(task_);
         messages().setBusy(false);
         if (yieldStopped())
             return stopped();
@@ -145,7 +145,7 @@ public:
         if (rowsRun.RowFailed || !buildResult())
             return notCompleted();
         if (mode_ == 1 || mode_ == 2) {
-            RestoreStandardValues(itemRows_);
+            RestoreStandardValues(task_, itemRows_);
             if (!buildResult())
                 return notCompleted();
             QString label;
@@ -178,7 +178,7 @@ private:
         // The grid's empty table: a single empty cell.
         itemRows_.Recreate(0, 0);
         ResetImportLists();
-        return BuildImportResult(rows_, itemRows_) == 0;
+        return BuildImportResult(task_, rows_, itemRows_) == 0;
     }
 
     int failed()
@@ -231,7 +231,7 @@ int ImportMeasuredValues(const TaskRecords& records, StatusPanels* form, int met
 bool CompleteImport(const TaskRecords& records, int result, int mode, QString& message)
 {
     if (mode == 2)
-        MarkMissingUnmeasured();
+        MarkMissingUnmeasured(records.task);
     bool accepted = false;
     if (CountMissingImportRows() > 0 || CountZeroImportRows() > 0) {
         AskAboutPendingTables(accepted);

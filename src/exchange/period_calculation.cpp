@@ -74,11 +74,12 @@ bool ImportPeriod(const TaskRecords& records, const PeriodRequest& request, bool
 }
 
 // Import-only mode: the imported values (missing ones marked) go to the history.
-PeriodOutcome StoreImportedOnly(const PeriodRequest& request, const PeriodSteps& steps, Table2D<QString>& itemRows)
+PeriodOutcome StoreImportedOnly(TaskModel& task, const PeriodRequest& request, const PeriodSteps& steps,
+                                Table2D<QString>& itemRows)
 {
     PeriodOutcome outcome;
     outcome.result = PeriodResult::ImportedOnly;
-    MarkMissingForHistory(itemRows);
+    MarkMissingForHistory(task, itemRows);
     itemRows = EmptyStringTable(9);
     ResetImportLists();
     if (!steps.storeHistory) {
@@ -175,11 +176,11 @@ PeriodOutcome ImportAndCalculate(const TaskRecords& records, const PeriodRequest
 
     // 4. Only storing what was imported.
     if (request.importOnly)
-        return StoreImportedOnly(request, steps, itemRows);
+        return StoreImportedOnly(task, request, steps, itemRows);
 
     // 5. Mode 2: every listed item, missing or read as zero, becomes unmeasured.
     if (request.mode == 2)
-        MarkMissingUnmeasured(itemRows);
+        MarkMissingUnmeasured(task, itemRows);
 
     // 6., 7. The task check.
     Log(Now() + QStringLiteral(": ") + GetText(712) + QStringLiteral(" ..."));

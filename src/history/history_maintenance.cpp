@@ -42,9 +42,11 @@ struct ItemVariables {
 const QString kStreamKinds = QStringLiteral("QTP IN ('MF','HF','M','C')");
 const QString kNodeKinds = QStringLiteral("QTP IN ('RE','IMB')");
 
-bool IsStreamKind(const QString& kind)
+// The quantity codes a stream's variables are stored under (S is none of
+// them).
+bool IsStreamQuantityKind(Kind kind)
 {
-    return ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF || ParseKind(kind) == Kind::M;
+    return kind == Kind::MF || kind == Kind::HF || kind == Kind::M;
 }
 
 // In a shared history every condition starts with the task.
@@ -56,30 +58,31 @@ Condition OfTask(int taskId, const QString& text, QVariantList values)
     return {QStringLiteral("TID=? AND ") + text, values};
 }
 
-bool VariablesOfItem(const QString& kind, int index, int subIndex, int taskId, ItemVariables& v)
+bool VariablesOfItem(Kind kind, int index, int subIndex, int taskId, ItemVariables& v)
 {
-    if (kind == QLatin1String("C")) {
+    const QString& code = KindCode(kind);
+    if (kind == Kind::C) {
         v.removed = OfTask(taskId, QStringLiteral("QTP='C' AND CID=?"), {index});
         v.later = OfTask(taskId, QStringLiteral("QTP='C'"), {});
         v.column = QStringLiteral("CID");
-    } else if (ParseKind(kind) == Kind::RE && subIndex > 0) {
+    } else if (kind == Kind::RE && subIndex > 0) {
         // A reaction taken off one reaction node's list.
         v.removed = OfTask(taskId, QStringLiteral("QTP='RE' AND CID=? AND QID=?"), {subIndex, index});
-    } else if (ParseKind(kind) == Kind::RE) {
+    } else if (kind == Kind::RE) {
         v.removed = OfTask(taskId, QStringLiteral("QTP='RE' AND CID=?"), {index});
         v.later = OfTask(taskId, QStringLiteral("QTP='RE'"), {});
         v.column = QStringLiteral("CID");
-    } else if (IsStreamKind(kind)) {
+    } else if (IsStreamQuantityKind(kind)) {
         v.removed = OfTask(taskId, kStreamKinds + QStringLiteral(" AND QID=?"), {index});
         v.later = OfTask(taskId, kStreamKinds, {});
         v.column = QStringLiteral("QID");
-    } else if (kind == QLatin1String("N")) {
+    } else if (kind == Kind::N) {
         v.removed = OfTask(taskId, kNodeKinds + QStringLiteral(" AND QID=?"), {index});
         v.later = OfTask(taskId, kNodeKinds, {});
         v.column = QStringLiteral("QID");
-    } else if (!kind.isEmpty()) {
-        v.removed = OfTask(taskId, QStringLiteral("QTP=? AND QID=?"), {kind, index});
-        v.later = OfTask(taskId, QStringLiteral("QTP=?"), {kind});
+    } else if (!code.isEmpty()) {
+        v.removed = OfTask(taskId, QStringLiteral("QTP=? AND QID=?"), {code, index});
+        v.later = OfTask(taskId, QStringLiteral("QTP=?"), {code});
         v.column = QStringLiteral("QID");
     } else {
         return false;
@@ -112,18 +115,19 @@ int TaskIdForChange(bool& holdsTask)
 }
 
 // The condition of the variables of an item whose values at one period go.
-Condition ValueVariables(const QString& kind, int index, int subIndex, int taskId)
+Condition ValueVariables(Kind kind, int index, int subIndex, int taskId)
 {
-    if (ParseKind(kind) == Kind::C || ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::IMB) {
+    const QString& code = KindCode(kind);
+    if (kind == Kind::C || kind == Kind::RE || kind == Kind::IMB) {
         if (index > 0)
-            return OfTask(taskId, QStringLiteral("QTP=? AND CID=? AND QID=?"), {kind, subIndex, index});
-        return OfTask(taskId, QStringLiteral("QTP=? AND CID=?"), {kind, subIndex});
+            return OfTask(taskId, QStringLiteral("QTP=? AND CID=? AND QID=?"), {code, subIndex, index});
+        return OfTask(taskId, QStringLiteral("QTP=? AND CID=?"), {code, subIndex});
     }
-    if (IsStreamKind(kind))
+    if (IsStreamQuantityKind(kind))
         return OfTask(taskId, kStreamKinds + QStringLiteral(" AND QID=?"), {index});
-    if (kind == QLatin1String("N"))
+    if (kind == Kind::N)
         return OfTask(taskId, kNodeKinds + QStringLiteral(" AND QID=?"), {index});
-    return OfTask(taskId, QStringLiteral("QTP=? AND QID=? AND CID=0"), {kind, index});
+    return OfTask(taskId, QStringLiteral("QTP=? AND QID=? AND CID=0"), {code, index});
 }
 
 // The marker variable of the variants' runs (QMIN 8).
@@ -134,10 +138,9 @@ Condition VariantMarker(int taskId)
 
 }  // namespace
 
-bool DeleteHistVariable(const QString& kindCode, int index, int subIndex)
+bool DeleteHistVariable(Kind kind, int index, int subIndex)
 {
-    const QString kind = kindCode.trimmed().toUpper();
-    if (ParseKind(kind) == Kind::UDE)
+    if (kind == Kind::UDE)
         return true;
     if (!HistoryReady())
         return false;
@@ -175,8 +178,7 @@ bool DeleteHistValue(Kind kind, int index, int subIndex, double date)
 {
     if (kind == Kind::UDE)
         return true;
-    const QString& code = KindCode(kind);
-    if (code.isEmpty() || !HistoryReady())
+    if (KindCode(kind).isEmpty() || !HistoryReady())
         return false;
     // A reaction's extents are addressed by the reaction as the sub-item.
     if (kind == Kind::RE && subIndex == 0)
@@ -185,7 +187,7 @@ bool DeleteHistValue(Kind kind, int index, int subIndex, double date)
     const int taskId = TaskIdForChange(holdsTask);
     if (!holdsTask)
         return true;
-    const SqlStatement statement = DeleteRowsOf(Table("HIST2"), ValueVariables(code, index, subIndex, taskId),
+    const SqlStatement statement = DeleteRowsOf(Table("HIST2"), ValueVariables(kind, index, subIndex, taskId),
                                                 QStringLiteral("CD=? AND DTM=? AND "),
                                                 {gTask.BalancingPeriod, HistDateValue(date)});
     return RunHistoryTransaction({statement}, true).ok;

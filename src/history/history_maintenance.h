@@ -13,14 +13,14 @@ namespace voran {
 
 struct TrendSeries;
 
-// Removes a deleted item's variables (kind code, item, sub-item as the task's
-// list of deleted variables holds them; the code is trimmed and read in upper
-// case, and one no kind has goes into the statements as it is) with their
+// Removes a deleted item's variables (kind, item, sub-item as the task's
+// list of deleted variables holds them) with their
 // values, comments and information records, of every balancing period, and
 // renumbers the later items' variables. The change log of measurement types keeps its rows. True
 // when the history took the deletion (also when it held nothing of the item);
-// false, after a report, when it failed or the history is not open.
-bool DeleteHistVariable(const QString& kind, int index, int subIndex);
+// false, after a report, when it failed, the history is not open or the
+// kind has no code.
+bool DeleteHistVariable(Kind kind, int index, int subIndex);
 
 // Removes the values of one item stored for the period that starts at `date`
 // of the task's balancing period: a stream's whole group (flow and

@@ -18,9 +18,8 @@ struct Candidate {
 // The start value counts as missing: zero for flows, concentrations,
 // wetnesses, roughnesses and auxiliary variables, below absolute zero plus
 // 1 K for temperatures and below 1 Pa absolute for pressures.
-bool HasNoStartValue(const QString& kind, double value)
+bool HasNoStartValue(const TaskModel& t, const QString& kind, double value)
 {
-    const TaskModel& t = gTask;
     if (kind == QLatin1String("T")) {
         double offset = 0, scale = 0;
         return TemperatureToKelvin(t.Units.Temperature, value, offset, scale) < 1.0;
@@ -40,14 +39,13 @@ bool IsUnmeasured(const QString& type)
 // The unmeasured variables in the order of the task's results table:
 // concentrations component by component, then V, EPS, X, P, T and the
 // streams by quantity (HF, M, MF).
-QList<Candidate> UnmeasuredVariables()
+QList<Candidate> UnmeasuredVariables(const TaskModel& t)
 {
-    const TaskModel& t = gTask;
     QList<Candidate> found;
     if (t.Components.Count > 1) {
         for (int j = 1; j <= t.Components.Count; ++j)
             for (int s = 1; s <= t.Streams.Count; ++s) {
-                if (!IsMultiComponentStream(s) || !IsUnmeasured(GetMeasurementText(Kind::C, s, j)))
+                if (!IsMultiComponentStream(t, s) || !IsUnmeasured(GetRecordMeasType(t, Kind::C, s, j)))
                     continue;
                 const QString name = t.Components.Name.value(j) + QStringLiteral(" <") + t.Streams.Name.value(s) +
                                      QLatin1Char('>');
@@ -66,7 +64,7 @@ QList<Candidate> UnmeasuredVariables()
                               i, 0, false});
     for (const char* quantity : {"HF", "M", "MF"})
         for (int s = 1; s <= t.Streams.Count; ++s)
-            if (GetStreamQuantityCode(s) == QLatin1String(quantity) && IsUnmeasured(t.Streams.Type.value(s)))
+            if (GetStreamQuantityCode(t, s) == QLatin1String(quantity) && IsUnmeasured(t.Streams.Type.value(s)))
                 found.append({{QString::fromLatin1(quantity), t.Streams.Name.value(s), t.Streams.Description.value(s)},
                               s, 0, !t.Streams.Source.value(s).trimmed().isEmpty()});
     return found;
@@ -76,17 +74,22 @@ QList<Candidate> UnmeasuredVariables()
 
 void RestoreNonmeasured(int mode, bool& listed, QList<StartValueEntry>& list)
 {
+    RestoreNonmeasured(gTask, mode, listed, list);
+}
+
+void RestoreNonmeasured(TaskModel& task, int mode, bool& listed, QList<StartValueEntry>& list)
+{
     listed = false;
     list.clear();
-    for (const Candidate& c : UnmeasuredVariables()) {
+    for (const Candidate& c : UnmeasuredVariables(task)) {
         const QString& kind = c.entry.Kind;
-        if (!HasNoStartValue(kind, GetMeasuredValue(ParseKind(kind), c.item, c.component)))
+        if (!HasNoStartValue(task, kind, GetMeasuredValue(task, ParseKind(kind), c.item, c.component)))
             continue;
         if (mode == kRestoreKeepingSourcedZeros && c.sourcedStream) {
-            SetMeasuredValue(ParseKind(kind), c.item, c.component, 0.0);
+            SetMeasuredValue(task, ParseKind(kind), c.item, c.component, 0.0);
             continue;
         }
-        SetMeasuredValue(ParseKind(kind), c.item, c.component, 1.0);
+        SetMeasuredValue(task, ParseKind(kind), c.item, c.component, 1.0);
         list.append(c.entry);
     }
     if (mode == kRestoreKeepingSourcedZeros)
@@ -95,9 +98,14 @@ void RestoreNonmeasured(int mode, bool& listed, QList<StartValueEntry>& list)
 
 void RestoreNonmeasured()
 {
+    RestoreNonmeasured(gTask);
+}
+
+void RestoreNonmeasured(TaskModel& task)
+{
     bool listed = false;
     QList<StartValueEntry> list;
-    RestoreNonmeasured(kRestoreKeepingSourcedZeros, listed, list);
+    RestoreNonmeasured(task, kRestoreKeepingSourcedZeros, listed, list);
 }
 
 }  // namespace voran

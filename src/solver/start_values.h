@@ -9,6 +9,8 @@
 
 namespace voran {
 
+struct TaskModel;
+
 // A variable that was given the start value 1.
 struct StartValueEntry {
     QString Kind;         // MF, HF, M, C, T, P, X, EPS, V
@@ -22,13 +24,15 @@ struct StartValueEntry {
 // definition keeps a zero start value (its source reported the line as off).
 inline constexpr int kRestoreKeepingSourcedZeros = -1;
 
-// Gives the unmeasured variables of gTask (task units) with a zero start value
+// Gives the unmeasured variables of gTask (or of `task`; task units) with a zero start value
 // the start value 1. Concentrations count at streams that carry their own
 // composition in a task of several components. `list` receives the
 // variables given 1; with mode -1 `listed` tells whether there are any.
 void RestoreNonmeasured(int mode, bool& listed, QList<StartValueEntry>& list);
+void RestoreNonmeasured(TaskModel& task, int mode, bool& listed, QList<StartValueEntry>& list);
 // The same in the callers' mode, without the outputs.
 void RestoreNonmeasured();
+void RestoreNonmeasured(TaskModel& task);
 
 // The name under which the reading of task files knows this step.
 inline void GetTaskVariablesForExport()

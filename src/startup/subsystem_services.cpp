@@ -63,7 +63,7 @@ void installRunServices()
     s.StartListing = WriteResultsFileHeader;
     s.WriteListing = [](const QString& path) { return WriteResultsListing(path); };
     s.CreateReportTemplate = CreateTaskReportTemplate;
-    s.AskDataTime = PrepareDataTime;
+    s.AskDataTime = [](QString& dataTime) { return PrepareDataTime(gTask, dataTime); };
     s.ImportMeasuredValues = [](StatusPanels* form, int method, int mode, const bool& stop, QString& message) {
         return ImportMeasuredValues(ProgramTaskRecords(), form, method, mode, stop, message, gGridData);
     };

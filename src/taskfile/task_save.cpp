@@ -108,7 +108,7 @@ bool ApplyDeletionsToHistory()
     int& taken = gTask.DeletedVariables[0].Index;
     for (int i = std::max(taken, 0) + 1; i <= UpperBound(gTask.DeletedVariables); ++i) {
         const DeletedVariable d = gTask.DeletedVariables.at(i);
-        if (!DeleteHistVariable(d.Kind, d.Index, d.SubIndex)) {
+        if (!DeleteHistVariable(ParseKind(d.Kind.trimmed().toUpper()), d.Index, d.SubIndex)) {
             all = false;
             break;
         }

@@ -134,12 +134,38 @@ TEST_F(MeasuredImport, TheModeDecidesWhatAMissingItemKeeps)
         EXPECT_EQ(import(c.mode), -1);
         // What completing the import does first in this mode.
         if (c.mode == 2)
-            MarkMissingUnmeasured();
+            MarkMissingUnmeasured(gTask);
         EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[6], c.value) << c.mode;
         EXPECT_EQ(gTask.Streams.Type[6], c.type) << c.mode;
         EXPECT_DOUBLE_EQ(gTask.Streams.MaxError[6], c.error) << c.mode;
         EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[1], 101.2) << c.mode;
     }
+}
+
+TEST_F(MeasuredImport, AnImportIntoAnotherRecordFillsThatRecordAndLeavesTheProgramsTaskAlone)
+{
+    // The record the caller binds is the one read and written: its
+    // definitions (TOA's is not read there), read values, the period, the
+    // standard value of the missing item and its type when it is made
+    // unmeasured. The program's task keeps every field.
+    TaskModel task = gTask;
+    task.Streams.Source[2] = QStringLiteral("?:FI102[KG/H]");
+    task.Streams.MeasuredValue[2] = 33;
+    task.Streams.MeasuredValue[6] = 77;
+    const TaskRecords records {task, gTaskSaved, gTaskSolved, gTaskSolvedInternal, gTaskResults, gVariantResult};
+    bool stop = false;
+    EXPECT_EQ(ImportMeasuredValues(records, nullptr, 0, 2, stop, message_, gGridData), -1);
+    MarkMissingUnmeasured(task);
+    EXPECT_TRUE(gTask == before_);
+    EXPECT_DOUBLE_EQ(task.Streams.MeasuredValue[1], 101.2);
+    EXPECT_DOUBLE_EQ(task.Streams.MeasuredValue[2], 33);
+    EXPECT_DOUBLE_EQ(task.Streams.MeasuredValue[4], 61.0);
+    EXPECT_DOUBLE_EQ(task.Streams.MeasuredValue[6], 99.6);
+    EXPECT_EQ(task.Streams.Type[6], "N");
+    EXPECT_DOUBLE_EQ(task.Streams.MaxError[6], 0);
+    EXPECT_EQ(task.BalanceEnd, "08.03.2024 10:00");
+    EXPECT_EQ(task.BalanceStart, "08.03.2024 09:00");
+    EXPECT_EQ(gImportMissing(0, 0), "PRODUCT");
 }
 
 TEST_F(MeasuredImport, EveryFailureLeavesTheTaskAsItWas)
@@ -314,7 +340,8 @@ TEST_F(MeasuredImport, SingleValuesAreCutAtTheirThresholds)
         double value = 0;
         bool missing = false;
         QString message;
-        EXPECT_EQ(CheckImportedValue(check, QString::fromLatin1(c.text), value, missing, message), c.taken) << c.text;
+        EXPECT_EQ(CheckImportedValue(gTask, check, QString::fromLatin1(c.text), value, missing, message), c.taken)
+            << c.text;
         EXPECT_DOUBLE_EQ(value, c.value) << c.kind << c.text;
         EXPECT_EQ(missing, !c.taken) << c.text;
         if (c.line)

@@ -108,17 +108,17 @@ TEST_P(HistoryMaintenance, ADeletedStreamLeavesAndTheLaterStreamsMoveUp)
 {
     storePlant();
     ASSERT_EQ(variables(), expected(kAll, kComponents));
-    ASSERT_TRUE(DeleteHistVariable(QStringLiteral("MF"), 3, 0));
+    ASSERT_TRUE(DeleteHistVariable(Kind::MF, 3, 0));
     EXPECT_EQ(variables(), expected({{"MF", "S1"}, {"M", "S2"}, {"HF", "S4"}, {"MF", "S5"}}, kComponents));
     // The change log keeps its entry.
     EXPECT_EQ(logRows(), 1);
     // A component of every stream, then a reaction list kind that the
     // history does not hold: nothing to do.
-    ASSERT_TRUE(DeleteHistVariable(QStringLiteral("C"), 2, 0));
+    ASSERT_TRUE(DeleteHistVariable(Kind::C, 2, 0));
     EXPECT_EQ(variables(), expected({{"MF", "S1"}, {"M", "S2"}, {"HF", "S4"}, {"MF", "S5"}}, {"A", "C"}));
-    ASSERT_TRUE(DeleteHistVariable(QStringLiteral("RE"), 1, 0));
-    ASSERT_TRUE(DeleteHistVariable(QStringLiteral("UDE"), 1, 0));
-    ASSERT_TRUE(DeleteHistVariable(QStringLiteral("T"), 1, 0));
+    ASSERT_TRUE(DeleteHistVariable(Kind::RE, 1, 0));
+    ASSERT_TRUE(DeleteHistVariable(Kind::UDE, 1, 0));
+    ASSERT_TRUE(DeleteHistVariable(Kind::T, 1, 0));
     QStringList left = expected({{"MF", "S1"}, {"M", "S2"}, {"HF", "S4"}, {"MF", "S5"}}, {"A", "C"});
     left.removeAll(QStringLiteral("T|1|T1|0||3|0|0"));
     EXPECT_EQ(variables(), left);
@@ -133,7 +133,7 @@ TEST_P(HistoryMaintenance, AFailureInTheRenumberingLeavesTheHistoryAsItWas)
     for (const char* condition : {"<0", ">=0"}) {
         test::recorder().clear();
         failChanges(QStringLiteral("HIST"), QStringLiteral("QID"), QString::fromLatin1(condition));
-        EXPECT_FALSE(DeleteHistVariable(QStringLiteral("HF"), 3, 0)) << condition;
+        EXPECT_FALSE(DeleteHistVariable(Kind::HF, 3, 0)) << condition;
         EXPECT_EQ(variables(), before) << condition;
         EXPECT_EQ(logRows(), 1);
         // The failure is reported with its statement.
@@ -141,7 +141,7 @@ TEST_P(HistoryMaintenance, AFailureInTheRenumberingLeavesTheHistoryAsItWas)
         EXPECT_TRUE(test::recorder().shown[0].text.contains(QStringLiteral("UPDATE"))) << condition;
         clearFailures(QStringLiteral("HIST"));
     }
-    ASSERT_TRUE(DeleteHistVariable(QStringLiteral("HF"), 3, 0));
+    ASSERT_TRUE(DeleteHistVariable(Kind::HF, 3, 0));
     EXPECT_EQ(variables(), expected({{"MF", "S1"}, {"M", "S2"}, {"HF", "S4"}, {"MF", "S5"}}, kComponents));
 }
 

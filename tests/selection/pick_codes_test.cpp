@@ -25,7 +25,7 @@ SelectionRequest Request(const QString& kind)
 TEST(PickCodesTest, EveryCodeReadsBack)
 {
     const QList<PickCode> codes = AllPickCodes();
-    EXPECT_EQ(codes.size(), 158);
+    EXPECT_EQ(codes.size(), 159);
     QSet<QString> texts;
     for (const PickCode code : codes) {
         const QString& text = PickCodeText(code);

@@ -93,6 +93,7 @@ TEST_F(PickListTest, ListsByKind)
         {"MUM", "", 0, 2, {"0", "1", "2"}},
         {"QMINU", "", 0, 2, {"1"}},
         {"TASKVAR", "", 0, 2, {"MF", "HF", "C", "T"}},
+        {"AVGVAR", "", 0, 2, {"MF", "HF", "T"}},
         {"TIV", "", 0, 2, {"S", "T"}},
         {"AU*", "", 0, 2, {"1", other}},
         {"CU*", "", 0, 2, {"%", "%/100", "PPT", "PPM", other}},

@@ -16,16 +16,15 @@ QVariantList valueParams(const VariantValue& v)
 }
 
 // The kind condition of the quantity statements.
-QString quantityCondition(const QString& kind, QVariantList& params)
+QString quantityCondition(Kind kind, QVariantList& params)
 {
-    const QString k = kind.trimmed().toUpper();
     // Rows of a stream carry its quantity code (or S, read as it) and take
     // its concentrations along.
-    if (IsStreamKind(ParseKind(k)))
+    if (IsStreamKind(kind))
         return QStringLiteral("(QTP IN ('MF','M','HF','S') OR QTP='C')");
-    if (k == QLatin1String("N"))
+    if (kind == Kind::N)
         return QStringLiteral("QTP='RE'");
-    params.append(kind);
+    params.append(KindCode(kind));
     return QStringLiteral("QTP=?");
 }
 
@@ -134,7 +133,7 @@ QList<SqlStatement> SqlShiftVariantComponentIds(const QString& qtp, int cid)
             SqlStatement(QStringLiteral("UPDATE VARIANTS2 SET CID=-CID WHERE QTP=? AND CID<0"), {qtp})};
 }
 
-SqlStatement SqlDeleteVariantQuantity(const QString& kind, int qid)
+SqlStatement SqlDeleteVariantQuantity(Kind kind, int qid)
 {
     QVariantList p;
     const QString condition = quantityCondition(kind, p);
@@ -142,7 +141,7 @@ SqlStatement SqlDeleteVariantQuantity(const QString& kind, int qid)
     return SqlStatement(QStringLiteral("DELETE FROM VARIANTS2 WHERE ") + condition + QStringLiteral(" AND QID=?"), p);
 }
 
-QList<SqlStatement> SqlShiftVariantQuantityIds(const QString& kind, int qid)
+QList<SqlStatement> SqlShiftVariantQuantityIds(Kind kind, int qid)
 {
     QVariantList park;
     const QString condition = quantityCondition(kind, park);
@@ -155,14 +154,14 @@ QList<SqlStatement> SqlShiftVariantQuantityIds(const QString& kind, int qid)
                          back)};
 }
 
-SqlStatement SqlDeleteVariantItem(int vid, const QString& kind, int qid, int cid, const QString& table)
+SqlStatement SqlDeleteVariantItem(int vid, const QString& qtp, int qid, int cid, const QString& table)
 {
     SqlBuilder b;
     b.sql(QStringLiteral("DELETE FROM ")).name(table).sql(QStringLiteral(" WHERE VID=")).value(vid);
-    if (kind == QLatin1String("C"))
+    if (qtp == QLatin1String("C"))
         b.sql(QStringLiteral(" AND QTP='C' AND QID=")).value(qid).sql(QStringLiteral(" AND CID=")).value(cid);
     else
-        b.sql(QStringLiteral(" AND QTP=")).value(kind).sql(QStringLiteral(" AND QID=")).value(qid);
+        b.sql(QStringLiteral(" AND QTP=")).value(qtp).sql(QStringLiteral(" AND QID=")).value(qid);
     return b.build();
 }
 

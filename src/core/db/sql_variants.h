@@ -2,6 +2,7 @@
 // Statements of the variants file (tables VARIANTS and VARIANTS2).
 
 #include "core/db/sql_statement.h"
+#include "core/task/kind_codes.h"
 
 namespace voran {
 
@@ -55,9 +56,12 @@ SqlStatement SqlUpdateVariantValue(const VariantValue& v);
 SqlStatement SqlDeleteVariantComponent(const QString& qtp, int cid);
 QList<SqlStatement> SqlShiftVariantComponentIds(const QString& qtp, int cid);
 // Stream kinds (MF, M, HF, S) take their concentration rows (C) along; kind N
-// addresses the RE rows.
-SqlStatement SqlDeleteVariantQuantity(const QString& kind, int qid);
-QList<SqlStatement> SqlShiftVariantQuantityIds(const QString& kind, int qid);
-SqlStatement SqlDeleteVariantItem(int vid, const QString& kind, int qid, int cid, const QString& table);
+// addresses the RE rows; any other kind its own code.
+SqlStatement SqlDeleteVariantQuantity(Kind kind, int qid);
+QList<SqlStatement> SqlShiftVariantQuantityIds(Kind kind, int qid);
+// One row of a variant as the file holds it: `qtp` is the row's QTP as read
+// (a row whose code names no kind is removed by that code); "C" addresses
+// the row of component `cid`.
+SqlStatement SqlDeleteVariantItem(int vid, const QString& qtp, int qid, int cid, const QString& table);
 
 }  // namespace voran

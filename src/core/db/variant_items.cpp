@@ -15,16 +15,17 @@ const QString kProcedure = QStringLiteral("DeleteVariantItem");
 
 // Heat flows, heat-transfer coefficients, reactions and the run statistics
 // are no variables of a variant.
-bool hasNoVariantRows(const QString& kind)
+bool hasNoVariantRows(Kind kind)
 {
-    return ParseKind(kind) == Kind::Q || ParseKind(kind) == Kind::HTC || ParseKind(kind) == Kind::RE ||
-           ParseKind(kind) == Kind::QMIN;
+    return kind == Kind::Q || kind == Kind::HTC || kind == Kind::RE || kind == Kind::QMIN;
 }
 
-QList<SqlStatement> statementsFor(const QString& kind, int index)
+QList<SqlStatement> statementsFor(Kind kind, int index)
 {
-    if (kind == QLatin1String("C"))
-        return QList<SqlStatement> {SqlDeleteVariantComponent(kind, index)} + SqlShiftVariantComponentIds(kind, index);
+    if (kind == Kind::C) {
+        const QString& code = KindCode(kind);
+        return QList<SqlStatement> {SqlDeleteVariantComponent(code, index)} + SqlShiftVariantComponentIds(code, index);
+    }
     return QList<SqlStatement> {SqlDeleteVariantQuantity(kind, index)} + SqlShiftVariantQuantityIds(kind, index);
 }
 
@@ -40,8 +41,8 @@ bool DeleteVariantItems(const QList<DeletedVariable>& removed)
 {
     QList<SqlStatement> statements;
     for (const DeletedVariable& d : removed) {
-        const QString kind = d.Kind.trimmed().toUpper();
-        if (kind.isEmpty() || d.Index < 1 || hasNoVariantRows(kind))
+        const Kind kind = ParseKind(d.Kind.trimmed().toUpper());
+        if (kind == Kind::None || d.Index < 1 || hasNoVariantRows(kind))
             continue;
         statements += statementsFor(kind, d.Index);
     }

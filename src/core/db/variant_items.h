@@ -15,7 +15,7 @@ namespace voran {
 // takes its concentrations along, a node addresses the RE rows). All in one
 // transaction: false, reported, and the file as it was when any statement
 // fails or the file cannot be opened. Kinds without variant rows (Q, HTC, RE,
-// QMIN) and empty entries change nothing.
+// QMIN) and entries that name no kind change nothing.
 bool DeleteVariantItems(const QList<DeletedVariable>& removed);
 // The same for one removed item (kind, index).
 bool DeleteVariantItem(Kind kind, int index);

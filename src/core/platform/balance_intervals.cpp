@@ -73,18 +73,28 @@ double IntervalMidpointBefore(double t)
 
 QString FormatPrevIntervalTime(const QString& endText)
 {
-    double t = 0;
-    if (!parseDateTime(endText, t))
-        return QString();
-    return FormatDateTime16(PrevIntervalTime(t));
+    return FormatPrevIntervalTime(endText, gTask.BalancingPeriod);
 }
 
 QString FormatNextIntervalTime(const QString& startText)
 {
+    return FormatNextIntervalTime(startText, gTask.BalancingPeriod);
+}
+
+QString FormatPrevIntervalTime(const QString& endText, int periodMinutes)
+{
+    double t = 0;
+    if (!parseDateTime(endText, t))
+        return QString();
+    return FormatDateTime16(AddMinutes(t, -periodMinutes));
+}
+
+QString FormatNextIntervalTime(const QString& startText, int periodMinutes)
+{
     double t = 0;
     if (!parseDateTime(startText, t))
         return QString();
-    return FormatDateTime16(NextIntervalTime(t), true);
+    return FormatDateTime16(AddMinutes(t, periodMinutes), true);
 }
 
 QString FormatIntervalFromStart(const QString& startText, int periodMinutes)

@@ -39,6 +39,8 @@ QString FormatIntervalFromStart(const QString& startText);
 // "[start; end)" of the interval that ends at endText.
 QString FormatBalanceInterval(const QString& endText);
 // The same texts for a given period length in minutes.
+QString FormatPrevIntervalTime(const QString& endText, int periodMinutes);
+QString FormatNextIntervalTime(const QString& startText, int periodMinutes);
 QString FormatIntervalFromStart(const QString& startText, int periodMinutes);
 QString FormatBalanceInterval(const QString& endText, int periodMinutes);
 

@@ -81,13 +81,14 @@ namespace {
 // Converts value and error of item `item` of a kind from `unit` into the
 // task's unit; a temperature or pressure error is a difference. V passes
 // unchanged. False when the kind has no conversion or the unit no factor.
-bool ConvertIntoTaskUnit(Kind k, int item, const QString& unit, double& value, double& error, bool measured)
+bool ConvertIntoTaskUnit(const TaskModel& task, Kind k, int item, const QString& unit, double& value, double& error,
+                         bool measured)
 {
     if (k == Kind::V)
         return true;
     if (!(k == Kind::S || k == Kind::C || k == Kind::T || k == Kind::P || k == Kind::X || k == Kind::EPS))
         return false;
-    auto convert = [&](double x) { return ConvertToTaskUnit(QuantityCodeOf(k), unit, x, item); };
+    auto convert = [&](double x) { return ConvertToTaskUnit(task, QuantityCodeOf(k), unit, x, item); };
     const UnitValue v = convert(value);
     if (!v.ok())
         return false;
@@ -114,13 +115,19 @@ bool ConvertIntoTaskUnit(Kind k, int item, const QString& unit, double& value, d
 bool ParseMeasurementText(Kind kind, int item, const QString& text, QString& type, double& value,
                           double& error, QString& unit)
 {
+    return ParseMeasurementText(gTask, kind, item, text, type, value, error, unit);
+}
+
+bool ParseMeasurementText(const TaskModel& task, Kind kind, int item, const QString& text, QString& type,
+                          double& value, double& error, QString& unit)
+{
     ParsedValueText parsed;
     if (!SplitValueText(text, parsed))
         return false;
     unit = parsed.unit;
     double v = parsed.value;
     double e = parsed.type == QLatin1String("M") ? parsed.error : error;
-    if (!ConvertIntoTaskUnit(kind, item, parsed.unit, v, e, parsed.type == QLatin1String("M")))
+    if (!ConvertIntoTaskUnit(task, kind, item, parsed.unit, v, e, parsed.type == QLatin1String("M")))
         return false;
     type = parsed.type;
     value = v;
@@ -130,9 +137,14 @@ bool ParseMeasurementText(Kind kind, int item, const QString& text, QString& typ
 
 void DefaultUnmeasuredValue(Kind kind, const QString& type, const QString& unit, double& value)
 {
+    DefaultUnmeasuredValue(gTask, kind, type, unit, value);
+}
+
+void DefaultUnmeasuredValue(const TaskModel& task, Kind kind, const QString& type, const QString& unit, double& value)
+{
     if (type != QLatin1String("N") || !IsNearZero(value))
         return;
-    const TaskUnits& u = gTask.Units;
+    const TaskUnits& u = task.Units;
     switch (kind) {
     case Kind::S: case Kind::MF: case Kind::M: case Kind::HF:
         value = 0;
@@ -159,18 +171,23 @@ void DefaultUnmeasuredValue(Kind kind, const QString& type, const QString& unit,
 
 void MarkAsUnmeasured(Kind k, int first, int second)
 {
+    MarkAsUnmeasured(gTask, k, first, second);
+}
+
+void MarkAsUnmeasured(TaskModel& task, Kind k, int first, int second)
+{
     if (!(IsStreamKind(k) || k == Kind::C || k == Kind::T || k == Kind::P || k == Kind::X || k == Kind::EPS ||
           k == Kind::V))
         return;
-    if (k == Kind::C && ValueAt(gTask.Master, first) != first)
+    if (k == Kind::C && ValueAt(task.Master, first) != first)
         return;
-    if (GetMeasurementText(k, first, second) == QLatin1String("Z"))
+    if (GetRecordMeasType(task, k, first, second) == QLatin1String("Z"))
         return;
-    SetMeasurementText(k, first, second, QStringLiteral("N"));
-    SetMeasurementError(k, first, second, 0);
-    double v = GetMeasuredValue(k, first, second);
-    DefaultUnmeasuredValue(k, QStringLiteral("N"), QString(), v);
-    SetMeasuredValue(k, first, second, v);
+    SetMeasurementText(task, k, first, second, QStringLiteral("N"));
+    SetMeasurementError(task, k, first, second, 0);
+    double v = GetMeasuredValue(task, k, first, second);
+    DefaultUnmeasuredValue(task, k, QStringLiteral("N"), QString(), v);
+    SetMeasuredValue(task, k, first, second, v);
 }
 
 QString FormatSignificant(double x, int digits)

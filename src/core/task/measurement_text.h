@@ -9,6 +9,8 @@
 
 namespace voran {
 
+struct TaskModel;
+
 QString BuildValueText(const QString& type, double value, double error, const QString& unit);
 
 // What a value text holds, before any unit conversion.
@@ -32,17 +34,22 @@ bool SplitValueText(const QString& text, ParsedValueText& parsed);
 // gets that far.
 bool ParseMeasurementText(Kind kind, int item, const QString& text, QString& type, double& value, double& error,
                           QString& unit);
+// The same in the units of `task` (the one above: the program's task).
+bool ParseMeasurementText(const TaskModel& task, Kind kind, int item, const QString& text, QString& type,
+                          double& value, double& error, QString& unit);
 
 // The start value of an unmeasured item: only for type "N" and a value near
 // zero: S, MF, M, HF 0; C and X 0.5 in %/100 converted into `unit` (or the
 // task's concentration unit when unit is empty); EPS 1 MM converted into unit
 // (or the task's length unit); V 1; other kinds unchanged.
 void DefaultUnmeasuredValue(Kind kind, const QString& type, const QString& unit, double& value);
+void DefaultUnmeasuredValue(const TaskModel& task, Kind kind, const QString& type, const QString& unit, double& value);
 
 // Turns a measured item into an unmeasured one: type "N", error 0, and a value
 // near zero becomes the kind's start value. Type "Z" stays; for C nothing
 // happens unless the stream is its own master.
 void MarkAsUnmeasured(Kind kind, int first, int second);
+void MarkAsUnmeasured(TaskModel& task, Kind kind, int first, int second);
 
 // Parses the value text of every stream (into Type, MeasuredValue, MaxError),
 // after each stream with its own composition its concentrations, then every

@@ -191,9 +191,14 @@ int FindStreamOfNode(const QString& name, int node)
 
 int FindReactorByNode(const QString& name)
 {
-    const ReactorList& r = gTask.Reactors;
+    return FindReactorByNode(gTask, name);
+}
+
+int FindReactorByNode(const TaskModel& task, const QString& name)
+{
+    const ReactorList& r = task.Reactors;
     for (int i = 1; i <= r.Count && i < r.Node.size(); ++i)
-        if (EqualsIgnoreCase(ValueAt(gTask.Nodes.Id, r.Node.at(i)), name))
+        if (EqualsIgnoreCase(ValueAt(task.Nodes.Id, r.Node.at(i)), name))
             return i;
     return 0;
 }
@@ -252,10 +257,15 @@ Table2D<QString> GetReactorReactions(int reactor, bool twoColumns)
 
 int FindReactionOfReactor(int reactor, const QString& name)
 {
-    const ReactorList& r = gTask.Reactors;
+    return FindReactionOfReactor(gTask, reactor, name);
+}
+
+int FindReactionOfReactor(const TaskModel& task, int reactor, const QString& name)
+{
+    const ReactorList& r = task.Reactors;
     const int n = ValueAt(r.ReactionCount, reactor);
     for (int k = 1; k <= n; ++k)
-        if (EqualsIgnoreCase(ValueAt(gTask.Reactions.Name, r.Reactions.At(reactor, k)), name))
+        if (EqualsIgnoreCase(ValueAt(task.Reactions.Name, r.Reactions.At(reactor, k)), name))
             return k;
     return 0;
 }

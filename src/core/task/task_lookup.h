@@ -9,6 +9,8 @@
 
 namespace voran {
 
+struct TaskModel;
+
 // True when a name holds the opening-stock companion marker "&PZ".
 bool IsStockCompanionName(const QString& name);
 
@@ -40,6 +42,7 @@ void CountSubStreams();
 int FindStreamOfNode(const QString& name, int node);
 // Reactor / heat node whose node's Id equals name, ignoring case.
 int FindReactorByNode(const QString& name);
+int FindReactorByNode(const TaskModel& task, const QString& name);
 int FindHeatNodeByNode(const QString& name);
 // The same by node number; 0 when the node has none.
 int FindReactorOfNode(int node);
@@ -54,6 +57,7 @@ Table2D<QString> ListHeatNodes();
 Table2D<QString> GetReactorReactions(int reactor, bool twoColumns);
 // Position in the reactor's Reactions of the reaction named `name`.
 int FindReactionOfReactor(int reactor, const QString& name);
+int FindReactionOfReactor(const TaskModel& task, int reactor, const QString& name);
 // First position in the node's stream table whose stream is (not) an energy
 // stream; the stream itself in `stream` (0 when none).
 int FirstHeatStreamOfNode(int node, int& stream);

@@ -24,7 +24,11 @@ const VariableList* VariableListOfKind(const TaskModel& t, Kind kind)
 
 QString GetStreamQuantityCode(int stream)
 {
-    const TaskModel& t = gTask;
+    return GetStreamQuantityCode(gTask, stream);
+}
+
+QString GetStreamQuantityCode(const TaskModel& t, int stream)
+{
     if (t.Streams.Count <= 0 || stream < 0 || stream >= t.Energy.size() || stream >= t.Stock.size())
         return QString();
     if (t.Energy.at(stream) == 1)
@@ -36,7 +40,11 @@ QString GetStreamQuantityCode(int stream)
 
 bool IsMultiComponentStream(int stream)
 {
-    const TaskModel& t = gTask;
+    return IsMultiComponentStream(gTask, stream);
+}
+
+bool IsMultiComponentStream(const TaskModel& t, int stream)
+{
     if (stream < 0 || stream >= t.Master.size() || stream >= t.Energy.size())
         return false;
     return t.Components.Count != 1 && t.Master.at(stream) == stream && t.Energy.at(stream) != 1;

@@ -42,11 +42,6 @@ auto ListIn(Model& t, Kind k) -> decltype(&t.Streams)
     }
 }
 
-VariableList* ListOf(Kind k)
-{
-    return ListIn(gTask, k);
-}
-
 // The lists addressed through the user's fields (name, description, type,
 // maximum error): streams and T, P, X, EPS, V.
 template <typename Model>
@@ -57,23 +52,20 @@ auto UserListIn(Model& t, Kind k) -> decltype(&t.Streams)
                : nullptr;
 }
 
-VariableList* UserListOf(Kind k)
-{
-    return UserListIn(gTask, k);
-}
-
 // The lists whose values the value-only kinds (SP, "&", "~", ST, MW, "@") reach.
-VariableList* ValueListOf(Kind k)
+template <typename Model>
+auto ValueListIn(Model& t, Kind k) -> decltype(&t.Streams)
 {
-    return ListOf(k);
+    return ListIn(t, k);
 }
 
 // A cell of a concentration table at the master row of stream `first`.
 template <typename T>
-T* ConcCell(Table2D<T>& table, int first, int second, const char* procedure)
+T* ConcCell(Table2D<T>& table, int first, int second, const char* procedure,
+            const decltype(TaskModel::Master)& master)
 {
-    const int row = ValueAt(gTask.Master, first);
-    if (first < 0 || first >= gTask.Master.size() || !table.Contains(row, second)) {
+    const int row = ValueAt(master, first);
+    if (first < 0 || first >= master.size() || !table.Contains(row, second)) {
         ReportItemIndexError(procedure, QStringLiteral("C"), first, second);
         return nullptr;
     }
@@ -85,7 +77,7 @@ T* ConcCell(Table2D<T>& table, int first, int second, const char* procedure)
 // or those of the record the table belongs to.
 template <typename T>
 const T* ConcCell(const Table2D<T>& table, int first, int second, const char* procedure,
-                  const decltype(TaskModel::Master)& master = gTask.Master)
+                  const decltype(TaskModel::Master)& master)
 {
     const int row = ValueAt(master, first);
     if (first < 0 || first >= master.size() || !table.Contains(row, second)) {
@@ -96,16 +88,17 @@ const T* ConcCell(const Table2D<T>& table, int first, int second, const char* pr
 }
 
 // A numeric write of C takes effect only at a stream that is its own master.
-bool IsOwnMaster(int stream)
+bool IsOwnMaster(const TaskModel& t, int stream)
 {
-    return stream >= 0 && stream < gTask.Master.size() && gTask.Master.at(stream) == stream;
+    return stream >= 0 && stream < t.Master.size() && t.Master.at(stream) == stream;
 }
 
 // A numeric write of C, at the row of a stream that is its own master only.
-void WriteConcentration(Table2D<double>& table, int first, int second, double value, const char* procedure)
+void WriteConcentration(TaskModel& t, Table2D<double> ComponentList::*field, int first, int second, double value,
+                        const char* procedure)
 {
-    if (IsOwnMaster(first))
-        if (double* p = ConcCell(table, first, second, procedure))
+    if (IsOwnMaster(t, first))
+        if (double* p = ConcCell(t.Components.*field, first, second, procedure, t.Master))
             *p = value;
 }
 
@@ -131,16 +124,16 @@ void Write(QList<T>& a, int i, const T& value, const char* procedure)
 
 // The reaction number at position `second` of reactor `first`; -1 (a number
 // that no list holds) when the position lies outside the table.
-int ReactionOfReactor(int first, int second)
+int ReactionOfReactor(const TaskModel& t, int first, int second)
 {
-    const Table2D<int>& r = gTask.Reactors.Reactions;
+    const Table2D<int>& r = t.Reactors.Reactions;
     return r.Contains(first, second) ? r(first, second) : -1;
 }
 
 // The node of reactor `first`; -1 when there is no such reactor.
-int ReactorNode(int first)
+int ReactorNode(const TaskModel& t, int first)
 {
-    const QList<int>& nodes = gTask.Reactors.Node;
+    const QList<int>& nodes = t.Reactors.Node;
     return first >= 0 && first < nodes.size() ? nodes.at(first) : -1;
 }
 
@@ -177,16 +170,20 @@ int FindName(const QList<QString>& names, const QString& name, int from = 1)
 
 int FindVariableIndex(Kind k, const QString& name, const QString& secondName)
 {
-    const TaskModel& t = gTask;
-    if (VariableList* list = ListOf(k))
+    return FindVariableIndex(gTask, k, name, secondName);
+}
+
+int FindVariableIndex(const TaskModel& t, Kind k, const QString& name, const QString& secondName)
+{
+    if (const VariableList* list = ListIn(t, k))
         return FindName(list->Name, name);
     switch (k) {
     case Kind::C: return FindName(t.Components.Name, secondName);
     case Kind::MWC: return FindName(t.Components.Name, name);
     case Kind::E: case Kind::Q: case Kind::HTC: return FindName(t.Exchangers.Id, name);
     case Kind::N: case Kind::IMB: return FindName(t.Nodes.Id, name);
-    case Kind::RN: return FindReactorByNode(name);
-    case Kind::NR: case Kind::RE: return FindReactionOfReactor(FindReactorByNode(name), secondName);
+    case Kind::RN: return FindReactorByNode(t, name);
+    case Kind::NR: case Kind::RE: return FindReactionOfReactor(t, FindReactorByNode(t, name), secondName);
     case Kind::R: return FindName(t.Reactions.Name, name);
     case Kind::F: return FindName(t.HeatFunctions.Name, name);
     case Kind::UE: case Kind::UDE: case Kind::UF: return FindName(t.Equations.Name, name);
@@ -199,18 +196,22 @@ int FindVariableIndex(Kind k, const QString& name, const QString& secondName)
 
 QString GetVariableName(Kind k, int first, int second)
 {
+    return GetVariableName(gTask, k, first, second);
+}
+
+QString GetVariableName(const TaskModel& t, Kind k, int first, int second)
+{
     constexpr const char* proc = "GetVariableName";
-    TaskModel& t = gTask;
-    if (VariableList* list = ListOf(k))
+    if (const VariableList* list = ListIn(t, k))
         return Read(list->Name, first, proc);
     switch (k) {
     case Kind::C: return Read(t.Components.Name, second, proc);
     case Kind::MWC: return Read(t.Components.Name, first, proc);
     case Kind::E: case Kind::Q: case Kind::HTC: return Read(t.Exchangers.Id, first, proc);
     case Kind::N: return Read(t.Nodes.Id, first, proc);
-    case Kind::RN: return Read(t.Nodes.Id, ReactorNode(first), proc);
+    case Kind::RN: return Read(t.Nodes.Id, ReactorNode(t, first), proc);
     case Kind::R: return Read(t.Reactions.Name, first, proc);
-    case Kind::NR: case Kind::RE: return Read(t.Reactions.Name, ReactionOfReactor(first, second), proc);
+    case Kind::NR: case Kind::RE: return Read(t.Reactions.Name, ReactionOfReactor(t, first, second), proc);
     case Kind::F: return Read(t.HeatFunctions.Name, first, proc);
     case Kind::UE: case Kind::UDE: case Kind::UF: return Read(t.Equations.Name, first, proc);
     case Kind::F2: case Kind::F3: case Kind::F4: return MethodsOf(k)->Names.value(first);
@@ -227,15 +228,15 @@ void SetVariableName(Kind k, int first, int second, const QString& name)
 {
     constexpr const char* proc = "SetVariableName";
     TaskModel& t = gTask;
-    if (VariableList* list = UserListOf(k))
+    if (VariableList* list = UserListIn(t, k))
         return Write(list->Name, first, name, proc);
     switch (k) {
     case Kind::C: return Write(t.Components.Name, second, name, proc);
     case Kind::E: case Kind::Q: case Kind::HTC: return Write(t.Exchangers.Id, first, name, proc);
     case Kind::N: return Write(t.Nodes.Id, first, name, proc);
-    case Kind::RN: return Write(t.Nodes.Id, ReactorNode(first), name, proc);
+    case Kind::RN: return Write(t.Nodes.Id, ReactorNode(t, first), name, proc);
     case Kind::R: return Write(t.Reactions.Name, first, name, proc);
-    case Kind::NR: case Kind::RE: return Write(t.Reactions.Name, ReactionOfReactor(first, second), name, proc);
+    case Kind::NR: case Kind::RE: return Write(t.Reactions.Name, ReactionOfReactor(t, first, second), name, proc);
     case Kind::F: return Write(t.HeatFunctions.Name, first, name, proc);
     case Kind::UE: case Kind::UDE: case Kind::UF: return Write(t.Equations.Name, first, name, proc);
     case Kind::F2: case Kind::F3: {
@@ -256,16 +257,16 @@ QString GetVariableText(Kind k, int first, int second)
 {
     constexpr const char* proc = "GetVariableText";
     TaskModel& t = gTask;
-    if (VariableList* list = UserListOf(k))
+    if (VariableList* list = UserListIn(t, k))
         return Read(list->Description, first, proc);
     switch (k) {
     case Kind::C: return Read(t.Components.Description, second, proc);
     case Kind::E: case Kind::Q: case Kind::HTC: return Read(t.Exchangers.Description, first, proc);
     case Kind::N: return Read(t.Nodes.FullName, first, proc);
-    case Kind::RN: return Read(t.Nodes.FullName, ReactorNode(first), proc);
+    case Kind::RN: return Read(t.Nodes.FullName, ReactorNode(t, first), proc);
     case Kind::R: return Read(t.Reactions.Description, first, proc);
     case Kind::NR: case Kind::RE:
-        return Read(t.Reactions.Description, ReactionOfReactor(first, second), proc);
+        return Read(t.Reactions.Description, ReactionOfReactor(t, first, second), proc);
     case Kind::F: return Read(t.HeatFunctions.Description, first, proc);
     case Kind::UE: case Kind::UDE: case Kind::UF: return Read(t.Equations.Description, first, proc);
     case Kind::F2: case Kind::F3: return MethodsOf(k)->Descriptions.value(first);
@@ -275,13 +276,17 @@ QString GetVariableText(Kind k, int first, int second)
 
 double GetMeasuredValue(Kind k, int first, int second)
 {
+    return GetMeasuredValue(gTask, k, first, second);
+}
+
+double GetMeasuredValue(const TaskModel& t, Kind k, int first, int second)
+{
     constexpr const char* proc = "GetMeasuredValue";
-    TaskModel& t = gTask;
-    if (VariableList* list = ValueListOf(k))
+    if (const VariableList* list = ValueListIn(t, k))
         return Read(list->MeasuredValue, first, proc);
     switch (k) {
     case Kind::C: {
-        const double* p = ConcCell(std::as_const(t.Components.ConcMeasured), first, second, proc);
+        const double* p = ConcCell(t.Components.ConcMeasured, first, second, proc, t.Master);
         return p ? *p : 0;
     }
     case Kind::UE: case Kind::UDE: case Kind::UF: return Read(t.Equations.Kind, first, proc);
@@ -292,13 +297,17 @@ double GetMeasuredValue(Kind k, int first, int second)
 
 void SetMeasuredValue(Kind k, int first, int second, double value)
 {
+    SetMeasuredValue(gTask, k, first, second, value);
+}
+
+void SetMeasuredValue(TaskModel& t, Kind k, int first, int second, double value)
+{
     constexpr const char* proc = "SetMeasuredValue";
-    TaskModel& t = gTask;
-    if (VariableList* list = ValueListOf(k))
+    if (VariableList* list = ValueListIn(t, k))
         return Write(list->MeasuredValue, first, value, proc);
     switch (k) {
     case Kind::C:
-        WriteConcentration(gTask.Components.ConcMeasured, first, second, value, proc);
+        WriteConcentration(t, &ComponentList::ConcMeasured, first, second, value, proc);
         return;
     case Kind::UDE: return Write(t.Equations.Kind, first, static_cast<int>(std::nearbyint(value)), proc);
     case Kind::Hash: Beep(); return;
@@ -308,13 +317,17 @@ void SetMeasuredValue(Kind k, int first, int second, double value)
 
 double GetReconciledValue(Kind k, int first, int second)
 {
+    return GetReconciledValue(gTask, k, first, second);
+}
+
+double GetReconciledValue(const TaskModel& t, Kind k, int first, int second)
+{
     constexpr const char* proc = "GetReconciledValue";
-    TaskModel& t = gTask;
-    if (VariableList* list = ValueListOf(k))
+    if (const VariableList* list = ValueListIn(t, k))
         return Read(list->CalculatedValue, first, proc);
     switch (k) {
     case Kind::C: {
-        const double* p = ConcCell(std::as_const(t.Components.ConcCalculated), first, second, proc);
+        const double* p = ConcCell(t.Components.ConcCalculated, first, second, proc, t.Master);
         return p ? *p : 0;
     }
     case Kind::E: case Kind::Q: return Read(t.Exchangers.HeatDuty, first, proc);
@@ -332,9 +345,8 @@ namespace {
 // The results a run writes beside the variables: the heat duty (E, Q) and the
 // heat-transfer coefficient (HTC) of an exchanger, the extent of a reaction
 // at a reaction node (NR, RE). Other kinds are left alone.
-void WriteRunResult(Kind k, int first, int second, double value, const char* proc)
+void WriteRunResult(TaskModel& t, Kind k, int first, int second, double value, const char* proc)
 {
-    TaskModel& t = gTask;
     switch (k) {
     case Kind::E: case Kind::Q: return Write(t.Exchangers.HeatDuty, first, value, proc);
     case Kind::HTC: return Write(t.Exchangers.Htc, first, value, proc);
@@ -350,25 +362,25 @@ void WriteRunResult(Kind k, int first, int second, double value, const char* pro
 
 // The writes of a run's results: the value field of the lists and of the
 // concentrations, and the exchanger and reaction results beside them.
-void WriteResultField(Kind k, int first, int second, double value, const char* proc,
+void WriteResultField(TaskModel& t, Kind k, int first, int second, double value, const char* proc,
                       QList<double> VariableList::*listField, Table2D<double> ComponentList::*concField)
 {
-    if (VariableList* list = ValueListOf(k))
+    if (VariableList* list = ValueListIn(t, k))
         return Write(list->*listField, first, value, proc);
     if (k == Kind::C)
-        return WriteConcentration(gTask.Components.*concField, first, second, value, proc);
-    WriteRunResult(k, first, second, value, proc);
+        return WriteConcentration(t, concField, first, second, value, proc);
+    WriteRunResult(t, k, first, second, value, proc);
 }
 
 // The reads of an item's error fields in the user's lists and the concentrations; 0
 // for other kinds and for an index out of range.
-double ReadErrorField(Kind k, int first, int second, const char* proc,
+double ReadErrorField(const TaskModel& t, Kind k, int first, int second, const char* proc,
                       QList<double> VariableList::*listField, Table2D<double> ComponentList::*concField)
 {
-    if (VariableList* list = UserListOf(k))
+    if (const VariableList* list = UserListIn(t, k))
         return Read(list->*listField, first, proc);
     if (k == Kind::C) {
-        const double* p = ConcCell(std::as_const(gTask.Components.*concField), first, second, proc);
+        const double* p = ConcCell(t.Components.*concField, first, second, proc, t.Master);
         return p ? *p : 0;
     }
     return 0;
@@ -378,32 +390,54 @@ double ReadErrorField(Kind k, int first, int second, const char* proc,
 
 void SetReconciledValue(Kind kind, int first, int second, double value)
 {
-    WriteResultField(kind, first, second, value, "SetReconciledValue", &VariableList::CalculatedValue,
+    SetReconciledValue(gTask, kind, first, second, value);
+}
+
+void SetReconciledValue(TaskModel& task, Kind kind, int first, int second, double value)
+{
+    WriteResultField(task, kind, first, second, value, "SetReconciledValue", &VariableList::CalculatedValue,
                      &ComponentList::ConcCalculated);
 }
 
 double GetMeasurementError(Kind kind, int first, int second)
 {
-    return ReadErrorField(kind, first, second, "GetMeasurementError", &VariableList::MaxError, &ComponentList::ConcMaxError);
+    return GetMeasurementError(gTask, kind, first, second);
+}
+
+double GetMeasurementError(const TaskModel& task, Kind kind, int first, int second)
+{
+    return ReadErrorField(task, kind, first, second, "GetMeasurementError", &VariableList::MaxError,
+                          &ComponentList::ConcMaxError);
 }
 
 void SetMeasurementError(Kind k, int first, int second, double value)
 {
+    SetMeasurementError(gTask, k, first, second, value);
+}
+
+void SetMeasurementError(TaskModel& t, Kind k, int first, int second, double value)
+{
     constexpr const char* proc = "SetMeasurementError";
-    if (VariableList* list = UserListOf(k))
+    if (VariableList* list = UserListIn(t, k))
         return Write(list->MaxError, first, value, proc);
     if (k == Kind::C)
-        WriteConcentration(gTask.Components.ConcMaxError, first, second, value, proc);
+        WriteConcentration(t, &ComponentList::ConcMaxError, first, second, value, proc);
 }
 
 double GetVariableExtraValue(Kind kind, int first, int second)
 {
-    return ReadErrorField(kind, first, second, "GetVariableExtraValue", &VariableList::CalculatedError, &ComponentList::ConcCalculatedError);
+    return GetVariableExtraValue(gTask, kind, first, second);
+}
+
+double GetVariableExtraValue(const TaskModel& task, Kind kind, int first, int second)
+{
+    return ReadErrorField(task, kind, first, second, "GetVariableExtraValue", &VariableList::CalculatedError,
+                          &ComponentList::ConcCalculatedError);
 }
 
 void SetVariableExtraValue(Kind kind, int first, int second, double value)
 {
-    WriteResultField(kind, first, second, value, "SetVariableExtraValue", &VariableList::CalculatedError,
+    WriteResultField(gTask, kind, first, second, value, "SetVariableExtraValue", &VariableList::CalculatedError,
                      &ComponentList::ConcCalculatedError);
 }
 
@@ -436,11 +470,16 @@ QString GetMeasurementText(Kind kind, int first, int second)
 
 void SetMeasurementText(Kind k, int first, int second, const QString& type)
 {
+    SetMeasurementText(gTask, k, first, second, type);
+}
+
+void SetMeasurementText(TaskModel& t, Kind k, int first, int second, const QString& type)
+{
     constexpr const char* proc = "SetMeasurementText";
-    if (VariableList* list = UserListOf(k))
+    if (VariableList* list = UserListIn(t, k))
         return Write(list->Type, first, type, proc);
     if (k == Kind::C)
-        if (QString* p = ConcCell(gTask.Components.ConcType, first, second, proc))
+        if (QString* p = ConcCell(t.Components.ConcType, first, second, proc, t.Master))
             *p = type;
 }
 
@@ -468,7 +507,7 @@ namespace {
 int* CountOf(Kind k)
 {
     TaskModel& t = gTask;
-    if (VariableList* list = UserListOf(k))
+    if (VariableList* list = UserListIn(t, k))
         return &list->Count;
     switch (k) {
     case Kind::C: return &t.Components.Count;
@@ -487,7 +526,12 @@ int* CountOf(Kind k)
 
 VariableList* GetUserVariableList(Kind kind)
 {
-    return UserListOf(kind);
+    return GetUserVariableList(gTask, kind);
+}
+
+VariableList* GetUserVariableList(TaskModel& task, Kind kind)
+{
+    return UserListIn(task, kind);
 }
 
 int GetVariableCount(Kind kind)
@@ -543,26 +587,36 @@ double GetNetStreamValue(int stream, bool measured)
 
 void FindVariableWithStockMarker(Kind kind, const QString& name, int first, int second, int& item)
 {
+    FindVariableWithStockMarker(gTask, kind, name, first, second, item);
+}
+
+void FindVariableWithStockMarker(TaskModel& task, Kind kind, const QString& name, int first, int second, int& item)
+{
     item = first;
     const int marker = name.indexOf(QLatin1String(kStockCompanionMarker));
     if (marker >= 0)
-        item = FindVariableIndex(kind, name.left(marker), QString());
-    const double value = GetMeasuredValue(kind, first, second);
-    SetMeasuredValue(kind, item, second, value);
-    SetReconciledValue(kind, item, second, value);
-    SetMeasurementText(kind, item, second, QStringLiteral("F"));
-    SetMeasurementError(kind, item, second, 0);
+        item = FindVariableIndex(task, kind, name.left(marker), QString());
+    const double value = GetMeasuredValue(task, kind, first, second);
+    SetMeasuredValue(task, kind, item, second, value);
+    SetReconciledValue(task, kind, item, second, value);
+    SetMeasurementText(task, kind, item, second, QStringLiteral("F"));
+    SetMeasurementError(task, kind, item, second, 0);
 }
 
 void FindConcentrationWithStockMarker(const QString& componentName, int stream, int component,
                                       int& masterStream, int& componentOut)
 {
+    FindConcentrationWithStockMarker(gTask, componentName, stream, component, masterStream, componentOut);
+}
+
+void FindConcentrationWithStockMarker(TaskModel& task, const QString& componentName, int stream, int component,
+                                      int& masterStream, int& componentOut)
+{
     Q_UNUSED(componentName);
     componentOut = component;
-    FindVariableWithStockMarker(Kind::S, ValueAt(gTask.Streams.Name, stream), stream, 0,
-                                masterStream);
-    masterStream = ValueAt(gTask.Master, masterStream);
-    ComponentList& c = gTask.Components;
+    FindVariableWithStockMarker(task, Kind::S, ValueAt(task.Streams.Name, stream), stream, 0, masterStream);
+    masterStream = ValueAt(task.Master, masterStream);
+    ComponentList& c = task.Components;
     if (!c.ConcMeasured.Contains(stream, component) || !c.ConcMeasured.Contains(masterStream, component)) {
         ReportItemIndexError("FindConcentrationWithStockMarker", QStringLiteral("C"), stream, component);
         return;
@@ -587,7 +641,7 @@ int GetPreprocessingEquation(Kind k, const QString& name)
     for (const auto& [pk, list] : preproc) {
         if (pk != k)
             continue;
-        const VariableList* items = ListOf(k);
+        const VariableList* items = ListIn(t, k);
         const int i = FindName(items->Name, name);
         return i > 0 && items->Count > 0 ? ValueAt(*list, i) : 0;
     }

@@ -55,8 +55,12 @@ void WalkDefinitions(Task& t, const Visit& visit)
 
 MeasurementSpec GetVariableMeasurement(Kind k, int index, int component)
 {
+    return GetVariableMeasurement(gTask, k, index, component);
+}
+
+MeasurementSpec GetVariableMeasurement(const TaskModel& t, Kind k, int index, int component)
+{
     constexpr const char* proc = "GetVariableMeasurement";
-    const TaskModel& t = gTask;
     const QString& kind = KindCode(k);
     if (const VariableList* list = DefinitionListOf(t, k)) {
         if (!CheckIndex(list->Source, index, proc, kind))

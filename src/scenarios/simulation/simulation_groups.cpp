@@ -130,7 +130,7 @@ void SimulationGroups::readList(int group, const QString& list)
         const QString kind = token.mid(1, open - 1);
         if (ParseKind(kind) == Kind::NR || ParseKind(kind) == Kind::RE) {
             const QStringList names = token.mid(open + 1, close - open - 1).split(u':');
-            add(group, KindCode(Kind::RE), indexOfName(gTask.Nodes.Id, gTask.Nodes.Count, names.value(0)),
+            add(group, Kind::RE, indexOfName(gTask.Nodes.Id, gTask.Nodes.Count, names.value(0)),
                 indexOfName(gTask.Reactions.Name, gTask.Reactions.Count, names.value(1)));
             continue;
         }
@@ -140,7 +140,7 @@ void SimulationGroups::readList(int group, const QString& list)
         if (o < 0 || c < o)
             continue;
         const QStringList parts = stored.mid(o + 1, c - o - 1).split(u':');
-        add(group, kind, parts.value(0).toInt(), parts.value(1).toInt());
+        addMember(group, kind, parts.value(0).toInt(), parts.value(1).toInt());
     }
 }
 
@@ -219,7 +219,12 @@ int SimulationGroups::count(int group) const
     return GetGroupRowCount(gTask.Groups, group);
 }
 
-int SimulationGroups::add(int group, const QString& kind, int index, int second)
+int SimulationGroups::add(int group, Kind kind, int index, int second)
+{
+    return addMember(group, KindCode(kind), index, second);
+}
+
+int SimulationGroups::addMember(int group, const QString& memberCode, int index, int second)
 {
     GroupList& g = gTask.Groups;
     if (group < Input || group > Output || index <= 0)
@@ -228,12 +233,12 @@ int SimulationGroups::add(int group, const QString& kind, int index, int second)
     const QString sub = second == 0 ? QString() : QString::number(second);
     const int rows = count(group);
     for (int r = 1; r <= rows; ++r)
-        if (g.Members(group, r, kGroupKind) == kind && g.Members(group, r, kGroupIndex) == first
+        if (g.Members(group, r, kGroupKind) == memberCode && g.Members(group, r, kGroupIndex) == first
             && g.Members(group, r, kGroupSubIndex) == sub)
             return r;
     if (rows >= std::min(gLimits.MaxGroupRows, g.Members.Upper2()))
         return 0;
-    g.Members(group, rows + 1, kGroupKind) = kind;
+    g.Members(group, rows + 1, kGroupKind) = memberCode;
     g.Members(group, rows + 1, kGroupIndex) = first;
     g.Members(group, rows + 1, kGroupSubIndex) = sub;
     return rows + 1;

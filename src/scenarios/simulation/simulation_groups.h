@@ -51,10 +51,10 @@ public:
     // own composition and is not an energy stream; every reaction node).
     bool canAddSecond(Kind kind, int item) const;
 
-    // Adds a member, its kind code written into the member row as given (a
-    // stored case's own code included); the row (1-based) added, or the row
-    // of an equal member already there; 0 when the group is full.
-    int add(int group, const QString& kind, int index, int second = 0);
+    // Adds a member, its kind's code written into the member row; the row
+    // (1-based) added, or the row of an equal member already there; 0 when
+    // the group is full.
+    int add(int group, Kind kind, int index, int second = 0);
     void remove(int group, int row);
     // Moves a member up or down; the first one moved up goes to the end, the
     // last one moved down to the top. The member's new row.
@@ -74,6 +74,9 @@ public:
 private:
     void prepare(const QString& caseText);
     void readList(int group, const QString& list);
+    // add() with the code as the member row holds it: a stored case's
+    // reference keeps its own code, also one that names no kind.
+    int addMember(int group, const QString& memberCode, int index, int second);
 
     ToolRunGuard guard_;
     TaskModel reference_;

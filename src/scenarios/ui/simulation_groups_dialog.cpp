@@ -277,7 +277,7 @@ void frmSimul::AddItem()
     const int row = grdImp_->currentRow();
     if (row < 0 || CurrentGroup() == 0 || ItemRowCount(pick_.table) == 0)
         return;
-    const int added = groups_->add(CurrentGroup(), KindCode(kind_), pick_.items.value(row));
+    const int added = groups_->add(CurrentGroup(), kind_, pick_.items.value(row));
     if (added > 0)
         ListMembers(added);
 }
@@ -287,7 +287,7 @@ void frmSimul::AddSubItem()
     const int row = grdImpC_->currentRow();
     if (row < 0 || CurrentGroup() == 0 || !groups_->canAddSecond(kind_, item_))
         return;
-    const QString& kind = KindCode(kind_ == Kind::RE ? Kind::RE : Kind::C);
+    const Kind kind = kind_ == Kind::RE ? Kind::RE : Kind::C;
     const int added = groups_->add(CurrentGroup(), kind, item_, second_.items.value(row));
     if (added > 0)
         ListMembers(added);

@@ -157,7 +157,7 @@ TEST_F(Openers, VariantsRoundTripWithNullRules)
     EXPECT_EQ(c, "NULL");
     EXPECT_EQ(RetrieveStrValue(db, SqlSelectVariantsList(), true), "1");
     EXPECT_EQ(RetrieveStrValue(db, "SELECT VDESC FROM VARIANTS", true), "x'; DROP TABLE VARIANTS; --");
-    ASSERT_TRUE(ExecuteDML(db, SqlDeleteVariantQuantity("HF", 2), false));
+    ASSERT_TRUE(ExecuteDML(db, SqlDeleteVariantQuantity(Kind::HF, 2), false));
     EXPECT_EQ(RetrieveStrValue(db, "SELECT count(*) FROM VARIANTS2", true), "0");
     db.close();
     gTaskFile = TaskFileSpec{};

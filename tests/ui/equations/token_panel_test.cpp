@@ -15,6 +15,7 @@
 #include "support/test_env.h"
 #include "taskfile/ude_draft.h"
 #include "ui/editors/editor_fixtures.h"
+#include "ui/equations/selection/pick_list.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/equations/ude/token_panel.h"
 #include "ui/equations/ude/user_equation_editor.h"
@@ -339,13 +340,29 @@ TEST_F(TokenPanelTest, AveragingTakesTheVariablesChosenInTheMultiSelectionList)
         gSelection.Text = QStringLiteral("[T<T1>];[T<T3>]");
         gCancelled = false;
     });
-    EXPECT_EQ(Click("cmdBest", {{"TASKVAR", "T"}}), "[AVG([T<T1>];[T<T3>])]");
+    EXPECT_EQ(Click("cmdBest", {{"AVGVAR", "T"}}), "[AVG([T<T1>];[T<T3>])]");
     EXPECT_TRUE(gSelection == before);
     // Cancelled in the list: nothing.
     test::recorder().onModal(QStringLiteral("frmSelec2"), [] { gSelection.Text = QStringLiteral("[T<T1>]"); });
     Code()->setPlainText(QStringLiteral("0"));
-    EXPECT_EQ(Click("cmdBest", {{"TASKVAR", "T"}}), "0");
+    EXPECT_EQ(Click("cmdBest", {{"AVGVAR", "T"}}), "0");
     EXPECT_TRUE(gSelection == before);
+}
+
+// The multi-selection list has no list of concentrations: the averaging
+// offers the kinds of the task's variables without them.
+TEST_F(TokenPanelTest, AveragingOffersOnlyKindsTheMultiSelectionListCanList)
+{
+    Open(0, true);
+    ASSERT_GT(gTask.Components.Count, 0);
+    QStringList offered;
+    test::recorder().onModal(QStringLiteral("frmSelec"), [&offered] {
+        const PickList list = BuildPickList(gSelection);
+        for (int r = 0; !list.empty && r <= list.table.Upper1(); ++r)
+            offered.append(list.table(r, 0));
+    });
+    EXPECT_EQ(Click("cmdBest", {}), "0");
+    EXPECT_EQ(offered, QStringList({"MF", "T"}));
 }
 
 TEST_F(TokenPanelTest, SensitivityNamesBothVariablesAndLeavesTheTaskAsItWas)

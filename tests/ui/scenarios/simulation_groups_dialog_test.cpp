@@ -91,7 +91,7 @@ TEST_F(SimulationGroupsForm, MembersAreAddedOnceCappedAndMovedRound)
                                              QStringLiteral("S    FEED")}));
         EXPECT_EQ(Control<QListWidget>(form, "lstGM")->currentRow(), 2);
         for (int i = 4; i <= 33; ++i)
-            form.groups().add(SimulationGroups::Input, QStringLiteral("V"), i);
+            form.groups().add(SimulationGroups::Input, Kind::V, i);
         EXPECT_EQ(form.groups().count(SimulationGroups::Input), 32);
         test::recorder().scriptAnswer(MsgAnswer::Yes);  // close without keeping the changes
         click(form, "cmdCancel");

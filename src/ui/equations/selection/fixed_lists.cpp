@@ -24,7 +24,7 @@ StringTable choices(std::initializer_list<Choice> list)
 
 }  // namespace
 
-StringTable ListTaskVariableKinds()
+StringTable ListTaskVariableKinds(bool withConcentrations)
 {
     const TaskModel& t = gTask;
     QList<QStringList> rows;
@@ -34,7 +34,7 @@ StringTable ListTaskVariableKinds()
     };
     add("MF", 1575, t.Streams.Count - t.EnergyCount - t.StockCount > 0);
     add("HF", 71, t.EnergyCount > 0);
-    add("C", 824, t.Components.Count > 0);
+    add("C", 824, withConcentrations && t.Components.Count > 0);
     add("T", 243, t.Temperatures.Count > 0);
     add("P", 866, t.Pressures.Count > 0);
     add("X", 872, t.Wetnesses.Count > 0);

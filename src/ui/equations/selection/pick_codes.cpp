@@ -29,7 +29,7 @@ constexpr CodeText kCodes[] = {
     {P::PT, "PT"},
     {P::PASS, "PASS"}, {P::WB, "WB"}, {P::TP, "TP"}, {P::TPZ, "TPZ"}, {P::FTP, "FTP"}, {P::VTP, "VTP"},
     {P::VTPStar, "VTP*"}, {P::SFT, "SFT"}, {P::LV, "LV"}, {P::TIV, "TIV"}, {P::GE, "GE"}, {P::MUM, "MUM"},
-    {P::TASKVAR, "TASKVAR"}, {P::STRAPVAR, "STRAPVAR"}, {P::QMINU, "QMINU"},
+    {P::TASKVAR, "TASKVAR"}, {P::AVGVAR, "AVGVAR"}, {P::STRAPVAR, "STRAPVAR"}, {P::QMINU, "QMINU"},
     {P::MFU, "MFU"}, {P::MFUStar, "MFU*"}, {P::REU, "REU"}, {P::MFUPlusMLFU, "MFU+MLFU"},
     {P::MFUPlusMLFUStar, "MFU+MLFU*"}, {P::HFU, "HFU"}, {P::HFUStar, "HFU*"}, {P::HFUTilde, "HFU~"},
     {P::CU, "CU"}, {P::CUStar, "CU*"}, {P::TU, "TU"}, {P::TUStar, "TU*"}, {P::PU, "PU"}, {P::PUStar, "PU*"},

@@ -22,7 +22,7 @@ enum class PickCode {
     // Nodes and reactions.
     RN, HNODE, RNODE, NREAC, NR, RE, PT,
     // Fixed choices.
-    PASS, WB, TP, TPZ, FTP, VTP, VTPStar, SFT, LV, TIV, GE, MUM, TASKVAR, STRAPVAR, QMINU,
+    PASS, WB, TP, TPZ, FTP, VTP, VTPStar, SFT, LV, TIV, GE, MUM, TASKVAR, AVGVAR, STRAPVAR, QMINU,
     // Units.
     MFU, MFUStar, REU, MFUPlusMLFU, MFUPlusMLFUStar, HFU, HFUStar, HFUTilde, CU, CUStar, TU, TUStar, PU, PUStar, XU,
     XUStar, MU, MUStar, MLU, MLUStar, VLU, VLUStar, CTU, CTUStar, VU, VUStar, DVU, DVUStar, DU, DUStar, HU, HUStar,

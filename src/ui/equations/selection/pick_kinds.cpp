@@ -184,7 +184,8 @@ const std::vector<PickKind>& kindTable()
         add({P::GE, fixed(ListGrossErrorLevels), false, X, text(1625)});
         add({P::MUM, [](const Request&) { return choices({{"0", 584}, {"1", 585}, {"2", 586}}); }, false, X,
              {C::Dots, 583}});
-        add({P::TASKVAR, fixed(ListTaskVariableKinds), false, X, text(589)});
+        add({P::TASKVAR, [](const Request&) { return ListTaskVariableKinds(true); }, false, X, text(589)});
+        add({P::AVGVAR, [](const Request&) { return ListTaskVariableKinds(false); }, false, X, text(589)});
         add({P::STRAPVAR, [](const Request&) { return ListStrapVariableKinds(false); }, false, X, text(589)});
         add({P::QMINU, [](const Request&) { return choices({{"1", 1168}}); }, false, X, none});
 

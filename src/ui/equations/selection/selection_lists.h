@@ -65,7 +65,9 @@ void FilterComputedVariables(StringTable& table);
 StringTable ListMeasuredReferences(int stream);
 
 // ---- Fixed choices (two columns) --------------------------------------------
-StringTable ListTaskVariableKinds();
+// The kinds of the variables the task holds; withConcentrations false leaves
+// out "C" (the several-items picker has no list of concentrations to average).
+StringTable ListTaskVariableKinds(bool withConcentrations);
 StringTable ListStrapVariableKinds(bool withEps);
 StringTable ListImportVariableKinds();
 StringTable ListUnitQuantities(bool withU);

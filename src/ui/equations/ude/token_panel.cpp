@@ -143,7 +143,7 @@ bool PickAveragingToken(const QString& what, QString& token)
     const auto restore = qScopeGuard([&saved] { gSelection = saved; });
     QString kind;
     int index = 0;
-    if (!PickId(PickCode::TASKVAR, kind, index, 0))
+    if (!PickId(PickCode::AVGVAR, kind, index, 0))
         return false;
     gSelection.Kind = kind;
     gSelection.Text.clear();

@@ -1,0 +1,60 @@
+// The statements that keep a variants file in step with an item removed
+// from the task: which rows a kind addresses, and the values they bind.
+#include "core/db/sql_variants.h"
+
+#include <gtest/gtest.h>
+
+namespace voran {
+namespace {
+
+TEST(VariantQuantityStatements, EachKindAddressesItsRows)
+{
+    const QString streams = QStringLiteral("(QTP IN ('MF','M','HF','S') OR QTP='C')");
+    struct Case {
+        Kind kind;
+        QString condition;
+        QVariantList kindValues;  // bound before the item number
+    };
+    const Case cases[] = {
+        {Kind::MF, streams, {}},
+        {Kind::M, streams, {}},
+        {Kind::HF, streams, {}},
+        {Kind::S, streams, {}},
+        {Kind::N, QStringLiteral("QTP='RE'"), {}},
+        {Kind::T, QStringLiteral("QTP=?"), {QStringLiteral("T")}},
+        {Kind::EPS, QStringLiteral("QTP=?"), {QStringLiteral("EPS")}},
+        {Kind::UDE, QStringLiteral("QTP=?"), {QStringLiteral("UDE")}},
+    };
+    for (const Case& c : cases) {
+        const std::string code = KindCode(c.kind).toStdString();
+        const SqlStatement removal = SqlDeleteVariantQuantity(c.kind, 4);
+        EXPECT_EQ(removal.text, QStringLiteral("DELETE FROM VARIANTS2 WHERE ") + c.condition + " AND QID=?") << code;
+        EXPECT_EQ(removal.values, c.kindValues + QVariantList {4}) << code;
+
+        const QList<SqlStatement> shift = SqlShiftVariantQuantityIds(c.kind, 4);
+        ASSERT_EQ(shift.size(), 2) << code;
+        EXPECT_EQ(shift[0].text, QStringLiteral("UPDATE VARIANTS2 SET QID=-(QID-1) WHERE ") + c.condition + " AND QID>?")
+            << code;
+        EXPECT_EQ(shift[0].values, c.kindValues + QVariantList {4}) << code;
+        EXPECT_EQ(shift[1].text, QStringLiteral("UPDATE VARIANTS2 SET QID=-QID WHERE ") + c.condition + " AND QID<0")
+            << code;
+        EXPECT_EQ(shift[1].values, c.kindValues) << code;
+    }
+}
+
+TEST(VariantItemStatement, ARowIsRemovedByTheCodeItWasStoredUnder)
+{
+    // A concentration row by its component; any other row by its own code,
+    // also one that names no kind.
+    const SqlStatement concentration = SqlDeleteVariantItem(3, QStringLiteral("C"), 2, 5, QStringLiteral("VARIANTS2"));
+    EXPECT_TRUE(concentration.text.contains(QStringLiteral("QTP='C'"))) << concentration.text.toStdString();
+    EXPECT_FALSE(concentration.values.contains(QStringLiteral("C")));
+    for (const QString qtp : {QStringLiteral("MF"), QStringLiteral("XYZ")}) {
+        const SqlStatement row = SqlDeleteVariantItem(3, qtp, 2, 5, QStringLiteral("VARIANTS2"));
+        EXPECT_FALSE(row.text.contains(QStringLiteral("CID"))) << qtp.toStdString();
+        EXPECT_TRUE(row.values.contains(qtp) || row.text.contains(u'\'' + qtp + u'\'')) << qtp.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace voran
