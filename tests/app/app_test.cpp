@@ -9,7 +9,6 @@
 #include "taskfile/task_file.h"
 #include "support/test_env.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -156,8 +155,7 @@ TEST(Program, CommandLineModesEndWithARunLogLine)
         const ProgramRun run = runProgram("voran", home, c.args);
         const QString which = c.args.join(' ');
         EXPECT_EQ(run.exitCode, c.exitCode) << which.toStdString();
-        const QString log = QString::fromUtf8(test::readFile(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") +
-                                                             (c.args.first().contains("AS") ? "_A.LOG" : "_???.LOG")));
+        const QString log = test::runLog(home, c.args.first().contains("AS") ? "A" : "???");
         EXPECT_TRUE(log.contains(QString(c.logged) + "\r\n")) << which.toStdString() << "\n" << log.toStdString();
         EXPECT_FALSE(log.contains("secret"));
         // A refused line leaves its log and no database.
@@ -175,8 +173,7 @@ TEST(Program, CalculationModeRunsThePeriodsOfATask)
     const ProgramRun run = runProgram("voran", home,
                                       {"/A=AC", "/tN=" + home + "TASK/MASSBAL.BDT", "/d1=01.01.2024", "/d2=03.01.2024",
                                        "/nI", "/nH", "/nE"});
-    const QString log = QString::fromUtf8(
-        test::readFile(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_MASSBAL.LOG"));
+    const QString log = test::runLog(home, "MASSBAL");
     EXPECT_TRUE(log.contains("Balance: [01.01.2024 06:00; 02.01.2024 06:00)\r\n")) << log.toStdString();
     EXPECT_TRUE(log.contains("Balance: [03.01.2024 06:00; 04.01.2024 06:00)\r\n")) << log.toStdString();
     EXPECT_TRUE(log.contains(": MASSBAL - End\r\n")) << log.toStdString();
@@ -223,8 +220,7 @@ TEST(Program, EveryShippedExampleCalculatesInBatch)
         const ProgramRun run = runProgram("voran", home,
                                           {"/A=AC", "/tN=" + home + "TASK/" + task + ".BDT", "/d1=01.01.2024",
                                            "/d2=01.01.2024", "/nI", "/nH", "/nE"});
-        const QString log = QString::fromUtf8(test::readFile(
-            home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_" + task + ".LOG"));
+        const QString log = test::runLog(home, task);
         EXPECT_EQ(run.exitCode, 0) << task << "\n" << log.toStdString() << run.errors.toStdString();
         EXPECT_FALSE(log.contains("not available")) << task << "\n" << log.toStdString();
         const QString gross = QString::fromUtf8(test::readFile(home + "LOGBOOK/" + task + ".GER"));
@@ -242,8 +238,7 @@ TEST(Program, CalculationModeLogsGrossErrorsAndUnobservableVariables)
     const ProgramRun run = runProgram("voran", home,
                                       {"/A=AC", "/tN=" + home + "TASK/MASSBAL.BDT", "/d1=01.01.2024", "/d2=01.01.2024",
                                        "/nI", "/nH", "/nE"});
-    const QString log = QString::fromUtf8(
-        test::readFile(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_MASSBAL.LOG"));
+    const QString log = test::runLog(home, "MASSBAL");
     EXPECT_EQ(run.exitCode, 0) << log.toStdString() << run.errors.toStdString();
 
     // FEED and PRODUCT share the one redundancy: both are suspects.
@@ -293,8 +288,7 @@ TEST(Program, CalculationModeAveragesRedundantMetersInAModelEquation)
 
     const ProgramRun run = runProgram("voran", home, {"/A=AC", "/tN=" + path, "/d1=01.01.2024", "/d2=01.01.2024",
                                                       "/nI", "/nH", "/nE"});
-    const QString log = QString::fromUtf8(
-        test::readFile(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_MASSBAL.LOG"));
+    const QString log = test::runLog(home, "MASSBAL");
     EXPECT_EQ(run.exitCode, 0) << log.toStdString() << run.errors.toStdString();
     EXPECT_EQ(log.count("... Pre UDE [FEEDAVG]; Tag FI4; Reading rejected as an outlier (29.6)\r\n"), 1)
         << log.toStdString();
@@ -341,8 +335,7 @@ TEST(Program, CalculationModeAveragesTagsOfATextFileSource)
 
     const ProgramRun run = runProgram("voran", home, {"/A=AC", "/tN=" + path, "/d1=01.01.2024", "/d2=01.01.2024",
                                                       "/nI", "/nH", "/nE"});
-    const QString log = QString::fromUtf8(
-        test::readFile(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_MASSBAL.LOG"));
+    const QString log = test::runLog(home, "MASSBAL");
     EXPECT_EQ(run.exitCode, 0) << log.toStdString() << run.errors.toStdString();
     EXPECT_EQ(log.count("... Pre UDE [TAVG]; Data source PLANT; Tag TI9; not given\r\n"), 1) << log.toStdString();
     EXPECT_FALSE(log.contains("TI1")) << log.toStdString();
@@ -378,8 +371,7 @@ QString runLiquidMethaneFurnace(const QString& home, const std::function<void()>
     const ProgramRun run = runProgram("voran", home,
                                       {"/A=AC", "/tN=" + home + "TASK/FURNACE.BDT", "/d1=01.01.2024", "/d2=01.01.2024",
                                        "/nI", "/nH", "/nE"});
-    const QString log = QString::fromUtf8(
-        test::readFile(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_FURNACE.LOG"));
+    const QString log = test::runLog(home, "FURNACE");
     EXPECT_EQ(run.exitCode, 0) << log.toStdString() << run.errors.toStdString();
     return log;
 }

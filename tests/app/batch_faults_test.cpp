@@ -2,6 +2,7 @@
 // task, dates out of range, damaged and empty task files, signals, long names
 // and a password that must be changed.
 #include "batch_process.h"
+#include "support/day_logs.h"
 #include "support/test_env.h"
 
 #include <QDate>
@@ -254,7 +255,7 @@ TEST(BatchFaults, ShortFormWithAMissingTaskIsAnUnknownFile)
     EXPECT_EQ(run.exitCode, 11) << run.errors.toStdString();
     const QString log = runLog(home, "GONE");
     EXPECT_TRUE(log.contains("Unknown file \"" + missing + "\"")) << log.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_???.LOG"));
+    EXPECT_TRUE(test::dayLogs(home + "LOGBOOK/", "_???.LOG").isEmpty());
 }
 
 // A version line this program has no reader for is named with the versions it

@@ -7,7 +7,6 @@
 #include "support/test_env.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -46,8 +45,7 @@ TEST(BatchKill, APeriodTheRunLogHasPassedSurvivesAKill)
     waited.start();
     bool seen = false;
     while (!seen && run.state() == QProcess::Running && waited.elapsed() < 60000) {
-        QFile log(runLogPath(home, QStringLiteral("MASSBAL")));
-        seen = log.open(QIODevice::ReadOnly) && log.readAll().contains(passed.toUtf8());
+        seen = runLog(home).contains(passed);
         if (!seen)
             QThread::usleep(500);
     }

@@ -2,9 +2,9 @@
 
 #include "core/db/db_access.h"
 #include "history/history_db.h"
+#include "support/day_logs.h"
 #include "support/test_env.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -94,14 +94,14 @@ Finished runProgram(const QString& home, const QStringList& arguments, const QSt
     return finish(p);
 }
 
-QString runLogPath(const QString& home, const QString& task)
-{
-    return home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_" + task + ".LOG";
-}
-
 QString runLog(const QString& home, const QString& task)
 {
-    return QString::fromUtf8(readFile(runLogPath(home, task)));
+    return dayLogText(home + "LOGBOOK/", "_" + task + ".LOG");
+}
+
+void removeRunLog(const QString& home, const QString& task)
+{
+    removeDayLogs(home + "LOGBOOK/", "_" + task + ".LOG");
 }
 
 QString logbookFile(const QString& home, const QString& name)

@@ -38,10 +38,10 @@ void startProgramFile(QProcess& p, const QString& program, const QString& home, 
 Finished finish(QProcess& p);
 Finished runProgram(const QString& home, const QStringList& arguments, const QString& signalAfterPeriod = QString());
 
-// Today's run log of the task in the root's LOGBOOK (its path and its text),
-// and another file there.
-QString runLogPath(const QString& home, const QString& task);
+// The text of the task's run log in the root's LOGBOOK (the day logs of
+// yesterday and today, see support/day_logs.h); removing it; another file there.
 QString runLog(const QString& home, const QString& task = QStringLiteral("MASSBAL"));
+void removeRunLog(const QString& home, const QString& task);
 QString logbookFile(const QString& home, const QString& name);
 // The run log of the task from the start of its last run on.
 QString lastRunLog(const QString& home, const QString& task);

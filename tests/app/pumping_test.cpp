@@ -12,7 +12,6 @@
 #include "sources/source_tables.h"
 #include "support/test_env.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -124,8 +123,7 @@ protected:
     }
     QString runLog() const
     {
-        return QString::fromUtf8(
-            test::readFile(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_???.LOG"));
+        return test::runLog(home, "???");
     }
     void writeDefinitions(const QByteArray& text) const
     {
@@ -246,7 +244,7 @@ TEST_F(PumpMode, ARunThatPumpedNothingOrRefusedALineFailsAndAPartialOneSaysSo)
     };
     for (const auto& c : cases) {
         writeDefinitions(c.definitions);
-        QFile::remove(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_???.LOG");
+        test::removeRunLog(home, "???");
         const Finished run =
             runProgram(home, pumpLine(QStringList {"/d1=01.03.2024 01:00", "/d2=01.03.2024 02:00", "/sN=SRC", "/tN=TRG"} +
                                       c.convert));

@@ -56,7 +56,7 @@ TEST(ReferenceDatabases, AnEmptyOrDamagedComponentsDatabaseIsWrittenAnew)
     };
     for (const auto& c : cases) {
         overwrite(file, c.bytes);
-        QFile::remove(runLogPath(home, kFurnace));
+        removeRunLog(home, kFurnace);
         const Finished run = runProgram(home, furnaceRun(home));
         EXPECT_EQ(run.exitCode, 0) << c.what << run.errors.toStdString();
         const QString log = runLog(home, kFurnace);
@@ -92,7 +92,7 @@ TEST(ReferenceDatabases, AnEmptyOrDamagedTablesDatabaseIsWrittenAnew)
     for (const auto& c : cases) {
         ASSERT_TRUE(c.damage()) << c.what;
         const QByteArray damaged = readFile(file);
-        QFile::remove(runLogPath(home, kFurnace));
+        removeRunLog(home, kFurnace);
         const Finished run = runProgram(home, furnaceRun(home));
         EXPECT_EQ(run.exitCode, 0) << c.what << run.errors.toStdString();
         const QString log = runLog(home, kFurnace);
@@ -127,7 +127,7 @@ TEST(ReferenceDatabases, ADamagedTextsDatabaseIsWrittenAnew)
         bytes[at] = char(bytes[at] ^ (1 << ((x >> 29) & 7)));
     }
     overwrite(file, bytes);
-    QFile::remove(runLogPath(home, kFurnace));
+    removeRunLog(home, kFurnace);
     const Finished run = runProgram(home, furnaceRun(home));
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QString log = runLog(home, kFurnace);

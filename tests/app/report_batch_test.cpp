@@ -6,7 +6,6 @@
 #include "support/template_books.h"
 #include "support/test_env.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -28,7 +27,7 @@ TEST(ReportBatch, ModeARFillsTheSharedTemplatesIntoDatedBooks)
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(QDir(home + "SHARED/REPORT").entryList(QDir::Files),
               QStringList({"Daily240107.xlsx", "Week240107.xlsx"}));
-    const QString log = test::logbookFile(home, QDate::currentDate().toString("yyyyMMdd") + "_REPORT.LOG");
+    const QString log = test::runLog(home, "REPORT");
     EXPECT_TRUE(log.contains("01.01.2024")) << log.toStdString();
     EXPECT_TRUE(log.contains("07.01.2024")) << log.toStdString();
     const qsizetype daily = log.indexOf("\r\nDaily\r\n");
@@ -99,7 +98,7 @@ TEST(ReportBatch, ADamagedTemplateIsNamed)
     EXPECT_EQ(run.exitCode, 1);
     const QString named = "The template '" + home + "SHARED/Broken.xltx' cannot be read";
     EXPECT_TRUE(run.errors.contains(named)) << run.errors.toStdString();
-    const QString log = test::logbookFile(home, QDate::currentDate().toString("yyyyMMdd") + "_REPORT.LOG");
+    const QString log = test::runLog(home, "REPORT");
     EXPECT_TRUE(log.contains(named)) << log.toStdString();
     EXPECT_FALSE(log.contains("~~")) << log.toStdString();
     EXPECT_FALSE(run.errors.contains("~~")) << run.errors.toStdString();

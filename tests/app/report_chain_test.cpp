@@ -35,7 +35,7 @@ bool saveAsTemplateByLibreOffice(const QString& book, const QString& folder)
 
 QString reportLog(const QString& home)
 {
-    return test::logbookFile(home, QDate::currentDate().toString("yyyyMMdd") + "_REPORT.LOG");
+    return test::runLog(home, "REPORT");
 }
 
 TEST(ReportChain, ALaterBookReadsTheEarlierBooksAfterLibreOfficeCalculatedThem)

@@ -8,7 +8,6 @@
 #include "support/test_env.h"
 #include "taskfile/task_file.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -51,8 +50,7 @@ QString rootWithTankTask(const QString& name, bool withHistory)
 
 QString batchLog(const QString& home)
 {
-    return QString::fromUtf8(
-        test::readFile(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_TANK.LOG"));
+    return test::runLog(home, "TANK");
 }
 
 TEST(StockBatch, TheOpeningStockComesFromTheHistory)

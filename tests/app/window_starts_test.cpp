@@ -13,10 +13,10 @@
 #include "core/folders/folder_tree.h"
 #include "core/platform/cipher.h"
 #include "core/platform/platform_services.h"
+#include "support/day_logs.h"
 #include "support/history_server_register.h"
 #include "support/test_env.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -99,16 +99,16 @@ QString usersColumn(const QString& home, const QString& column, const QString& i
     return value;
 }
 
-QString todaysFile(const QString& home, const QString& suffix)
+QString dayLogOf(const QString& home, const QString& suffix)
 {
-    return QString::fromUtf8(test::readFile(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + suffix));
+    return test::dayLogText(home + "LOGBOOK/", suffix);
 }
 
 // The login logbook of the day ("login name ; user ID ; what") names the
 // user who logged in, and no other user.
 void loggedInAlone(const QString& home, const QString& id)
 {
-    const QString logins = todaysFile(home, ".USR");
+    const QString logins = dayLogOf(home, ".USR");
     QStringList users;
     for (const QString& line : logins.split("\r\n", Qt::SkipEmptyParts))
         users << line.section(';', 1, 1).trimmed();
@@ -130,7 +130,7 @@ QStringList grossErrorRun(const QString& home)
 // and the older password of EVE replaced by its hash at the login.
 void grossErrorRunChecked(const QString& home)
 {
-    const QString log = todaysFile(home, "_MASSBAL.LOG");
+    const QString log = dayLogOf(home, "_MASSBAL.LOG");
     EXPECT_TRUE(log.contains("Balance: [")) << log.toStdString();
     EXPECT_FALSE(log.contains("not available")) << log.toStdString();
     EXPECT_TRUE(QString::fromUtf8(test::readFile(home + "LOGBOOK/MASSBAL.WRN")).contains("GROSS ERROR PRESENT"));
@@ -152,7 +152,7 @@ const std::vector<WindowStart>& windowStarts()
         {"VM with the initial password opens the window with nobody logged in and says why", "voran",
          [](const QString&) { return QStringList {"/A=VM", "/uN=KELPO", "/uP=KELPO"}; },
          {{"VORAN", QString(), test::VirtualDisplay::Title::Is}, {"VORAN ", QString()}}, 0,
-         [](const QString& home) { EXPECT_FALSE(todaysFile(home, ".USR").contains("KELPO")); }},
+         [](const QString& home) { EXPECT_FALSE(dayLogOf(home, ".USR").contains("KELPO")); }},
         {"talver refuses the initial password in a box", "talver",
          [](const QString& home) {
              return QStringList {"/A=GEE", "/tN=" + taskPath(home), "/nI", "/uN=KELPO", "/uP=KELPO"};
@@ -295,7 +295,7 @@ TEST(WindowStarts, WithoutADisplayTheyEndSayingSo)
         EXPECT_FALSE(run.errors.contains("not available")) << c.what << "\n" << run.errors.toStdString();
         // The gross-error run says it in its run log as well.
         if (c.program == QLatin1String("voran"))
-            EXPECT_TRUE(todaysFile(home, "_MASSBAL.LOG").contains(c.line)) << c.what;
+            EXPECT_TRUE(dayLogOf(home, "_MASSBAL.LOG").contains(c.line)) << c.what;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/messages/error_report.h"
 #include "messages_fixture.h"
+#include "support/day_logs.h"
 
 namespace voran {
 namespace {
@@ -52,8 +53,7 @@ TEST_F(ErrorReportTest, UnattendedReportWithoutRunLogIsKeptInTheDaysProgramLog)
 {
     gAppState.AutomaticMode = true;
     ShowError(QStringLiteral("early"));
-    const QString fallback =
-        gFolders.Logbook + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_VORAN.LOG");
+    const QString fallback = test::dayLog(gFolders.Logbook, QStringLiteral("_VORAN.LOG"));
     EXPECT_EQ(fileLines(fallback), QStringList {QStringLiteral("early")});
 }
 

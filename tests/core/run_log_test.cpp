@@ -2,6 +2,7 @@
 
 #include "core/messages/kept_log_files.h"
 #include "messages_fixture.h"
+#include "support/day_logs.h"
 
 namespace voran {
 namespace {
@@ -126,7 +127,7 @@ TEST_F(RunLogTest, DebugLogOnlyWhenAskedFor)
     gUser.Id = QStringLiteral("ANN");
     gTaskFile.Name = QStringLiteral("PLANT");
     WriteDebugLog(QStringList {QStringLiteral("OpenTask - in"), QStringLiteral("  ")});
-    const QStringList lines = fileLines(DebugLogPath(QDate::currentDate()));
+    const QStringList lines = fileLines(test::dayLog(gFolders.Logbook, QStringLiteral("_DEBUG.LOG")));
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("; ANN; PLANT; OpenTask - in")));
 }

@@ -12,6 +12,7 @@
 #include "reports/run/batch_reports.h"
 #include "reports/run/book_recalculation.h"
 #include "reports/run/report_run.h"
+#include "support/day_logs.h"
 #include "support/file_permissions.h"
 #include "support/template_books.h"
 #include "support/test_env.h"
@@ -263,8 +264,7 @@ TEST_F(ReportRunTest, ABatchRunsItsPeriodAndWritesTheDaysReportLog)
     ASSERT_TRUE(CreateReportsBatch(cells_, request));
     EXPECT_EQ(period_.StartDay, QDate(2024, 1, 1));
     EXPECT_EQ(QDir(books_).entryList(QDir::Files), QStringList({QStringLiteral("A240107.xlsx"), QStringLiteral("B240107.xlsx")}));
-    const QString log = QString::fromUtf8(test::readFile(gFolders.Logbook + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
-                                                         QStringLiteral("_REPORT.LOG")));
+    const QString log = test::dayLogText(gFolders.Logbook, QStringLiteral("_REPORT.LOG"));
     QStringList lines = log.split(QStringLiteral("\r\n"));
     ASSERT_GT(lines.size(), 10) << log.toStdString();
     EXPECT_EQ(lines[0], QString(65, u'*'));

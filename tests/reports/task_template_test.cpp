@@ -8,6 +8,7 @@
 #include "core/xlsx/xlsx_book.h"
 #include "reports/report_templates.h"
 #include "reports/run/book_recalculation.h"
+#include "support/day_logs.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -56,8 +57,7 @@ TEST(TaskReportTemplate, IsMadeOnceAndFilledFromTheLoadedTask)
     // B3 holds the balance interval of the task.
     const QString interval = filled.ReadCell(0, 2, 1).value.toString();
     EXPECT_TRUE(interval.contains(QStringLiteral("06.01.2024"))) << interval.toStdString();
-    EXPECT_TRUE(QFile::exists(gFolders.Logbook + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
-                              QStringLiteral("_REPORT.LOG")));
+    EXPECT_FALSE(test::dayLogs(gFolders.Logbook, QStringLiteral("_REPORT.LOG")).isEmpty());
 
     // Without a balancing end time the head has two lines.
     gTask.BalanceEnd.clear();
@@ -109,8 +109,7 @@ TEST(TaskReportTemplate, CreatingReportRunsTheDayOnWhichThePeriodStarts)
     gTask.BalancingPeriod = 1440;
     gTask.BalanceStart = gTask.BalanceEnd;
     ASSERT_TRUE(CreateTaskReport(gCodeCells));
-    const QString log = QString::fromUtf8(test::readFile(
-        gFolders.Logbook + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_REPORT.LOG")));
+    const QString log = test::dayLogText(gFolders.Logbook, QStringLiteral("_REPORT.LOG"));
     EXPECT_TRUE(log.contains(GetText(279) + QStringLiteral(": 01.01.2024"))) << log.toStdString();
     EXPECT_TRUE(log.contains(GetText(280) + QStringLiteral(": 01.01.2024"))) << log.toStdString();
     SetSpreadsheetProgramFinder(previous);

@@ -17,10 +17,10 @@
 #include "core/task/task_model.h"
 #include "core/util/zero_tolerance.h"
 #include "support/example_run.h"
+#include "support/day_logs.h"
 #include "support/test_env.h"
 #include "taskfile/task_file.h"
 
-#include <QDate>
 #include <QFile>
 
 #include <algorithm>
@@ -201,13 +201,13 @@ TEST_F(RunBaseTest, IterationLimitWithoutConvergenceIsNoSuccess)
     gCfg.Debug = 1;
     const QString logbook = gFolders.Logbook;
     gFolders.Logbook = folder_ + QLatin1Char('/');
-    const QString debugLog = DebugLogPath(QDate::currentDate());
-    QFile::remove(debugLog);
+    const QString debugLogs = gFolders.Logbook;
+    test::removeDayLogs(debugLogs, QStringLiteral("_DEBUG.LOG"));
     ASSERT_EQ(RunBase(), 0);
     gCfg.Debug = 0;
     gFolders.Logbook = logbook;
     EXPECT_FALSE(RunConverged());
-    EXPECT_TRUE(text(debugLog).contains(QStringLiteral("RunBase: Task not converged")));
+    EXPECT_TRUE(test::dayLogText(debugLogs, QStringLiteral("_DEBUG.LOG")).contains(QStringLiteral("RunBase: Task not converged")));
 }
 
 }  // namespace

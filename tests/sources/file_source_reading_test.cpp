@@ -15,6 +15,7 @@
 #include "sources/file_source_connection.h"
 #include "sources/jet_writer.h"
 #include "sources/source_kinds.h"
+#include "support/day_logs.h"
 
 #include <QDir>
 #include <QFile>
@@ -446,7 +447,7 @@ TEST_F(FileReads, ADamagedAccessFileFailsWithADebugEntry)
     EXPECT_EQ(read(i, QStringLiteral("FI101"), end(1, 6), false, QStringLiteral("AVG")), QStringLiteral("-"));
     gCfg.Debug = 0;
     EXPECT_FALSE(gSources[i].Connection.isOpen());
-    const QStringList lines = QString::fromUtf8(test::readFile(DebugLogPath(QDate::currentDate())))
+    const QStringList lines = test::dayLogText(gFolders.Logbook, QStringLiteral("_DEBUG.LOG"))
                                   .split(QLatin1Char('\n'))
                                   .filter(QStringLiteral("OpenMdbSource: data source ") + gSources[i].ID);
     ASSERT_EQ(lines.size(), 1);

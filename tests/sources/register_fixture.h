@@ -10,20 +10,19 @@
 #include "sources/source_connection.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
+#include "support/day_logs.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
-#include <QDate>
 #include <QFile>
 
 namespace voran::test {
 
-// The text of today's debug log; empty when there is none.
+// The text of the debug log of yesterday and today; empty when there is none.
 inline QString TodaysDebugLog()
 {
-    QFile file(DebugLogPath(QDate::currentDate()));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return dayLogText(gFolders.Logbook, QStringLiteral("_DEBUG.LOG"));
 }
 
 // Counts how often the program closed it.

@@ -21,6 +21,7 @@
 #include "sources/file_fixtures.h"
 #include "sources/file_sources.h"
 #include "sources/source_kinds.h"
+#include "support/day_logs.h"
 
 #include <QDate>
 #include <QDir>
@@ -92,7 +93,7 @@ protected:
     }
     QStringList debugLines(const QString& containing) const
     {
-        return QString::fromUtf8(test::readFile(DebugLogPath(QDate::currentDate())))
+        return test::dayLogText(gFolders.Logbook, QStringLiteral("_DEBUG.LOG"))
             .split(QLatin1Char('\n'))
             .filter(containing);
     }

@@ -16,8 +16,8 @@
 #include "register_fixture.h"
 #include "sources/local_mariadb_server.h"
 #include "sources/source_kinds.h"
+#include "support/day_logs.h"
 
-#include <QDate>
 #include <QFile>
 
 #include <cmath>
@@ -162,7 +162,7 @@ protected:
     }
     QStringList debugLines(const QString& containing) const
     {
-        return QString::fromUtf8(test::readFile(DebugLogPath(QDate::currentDate())))
+        return test::dayLogText(gFolders.Logbook, QStringLiteral("_DEBUG.LOG"))
             .split(QLatin1Char('\n'))
             .filter(containing);
     }

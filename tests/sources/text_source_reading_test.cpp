@@ -12,8 +12,8 @@
 #include "exchange/text_source_reading.h"
 #include "register_fixture.h"
 #include "sources/source_kinds.h"
+#include "support/day_logs.h"
 
-#include <QDate>
 #include <QFile>
 
 namespace voran {
@@ -196,7 +196,7 @@ TEST_F(TextSources, OtherKindsReadNothingHere)
     gCfg.Debug = 0;
     // One debug line says why.
     const QStringList lines =
-        QString::fromUtf8(test::readFile(DebugLogPath(QDate::currentDate()))).split(QLatin1Char('\n')).filter(QStringLiteral("TXT1"));
+        test::dayLogText(gFolders.Logbook, QStringLiteral("_DEBUG.LOG")).split(QLatin1Char('\n')).filter(QStringLiteral("TXT1"));
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].contains(SourceKindRefusal(kHistoryServerKind))) << lines[0].toStdString();
     source().SRC = source_kind::kText;

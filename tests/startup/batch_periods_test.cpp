@@ -9,6 +9,7 @@
 #include "exchange/measured_import.h"
 #include "core/task/task_model.h"
 #include "solver/equation_system.h"
+#include "support/day_logs.h"
 #include "support/test_env.h"
 
 #include <QDate>
@@ -21,13 +22,17 @@ using namespace voran;
 
 namespace {
 
-QStringList linesOf(const QString& path)
+QStringList linesIn(const QString& text)
 {
-    QString text = QString::fromUtf8(test::readFile(path));
     QStringList lines = text.split("\r\n");
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+QStringList linesOf(const QString& path)
+{
+    return linesIn(QString::fromUtf8(test::readFile(path)));
 }
 
 // A fresh root with the daily example task (starting hour 6) below TASK; the
@@ -82,10 +87,9 @@ protected:
         qputenv("VORAN_HOME", savedHome_.toUtf8());
     }
     QString logbook(const QString& name) const { return root_ + "LOGBOOK/" + name; }
-    QString runLog(const QString& task) const
-    {
-        return logbook(QDate::currentDate().toString("yyyyMMdd") + "_" + task + ".LOG");
-    }
+    // The task's day logs and their text.
+    QStringList runLogs(const QString& task) const { return test::dayLogs(logbook(QString()), "_" + task + ".LOG"); }
+    QString runLog(const QString& task) const { return test::dayLogText(logbook(QString()), "_" + task + ".LOG"); }
 
     QString root_;
     QString savedHome_;
@@ -112,7 +116,7 @@ TEST_F(BatchPeriods, ThreeDailyPeriodsLeaveTheirLogs)
     EXPECT_EQ(checks_, 3);
     EXPECT_EQ(gross_, QList<double>({0.1}));
 
-    QStringList log = linesOf(runLog("MASSBAL"));
+    QStringList log = linesIn(runLog("MASSBAL"));
     ASSERT_EQ(log.size(), 21) << log.join('\n').toStdString();
     EXPECT_EQ(log[0], QString(80, '-'));
     EXPECT_EQ(log[1], "");
@@ -242,7 +246,7 @@ TEST_F(BatchPeriods, ServicesThisBuildLacksAreNamedInTheRunLog)
     const BatchRunResult r = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "01.01.2024", "", 0);
     EXPECT_EQ(r.calculated, 1);
     EXPECT_TRUE(r.serviceMissing);
-    const QString log = QString::fromUtf8(test::readFile(runLog("MASSBAL")));
+    const QString log = runLog("MASSBAL");
     EXPECT_TRUE(log.contains("Storing results in the history is not available in this build.")) << log.toStdString();
     EXPECT_TRUE(log.contains("The export of results is not available in this build."));
 
@@ -275,8 +279,9 @@ TEST_F(BatchPeriods, RefusedRunsStartTheirRunLogAndTouchNoTask)
         const BatchRunResult r = RunBatchPeriods(0, c.path, c.start, "", 0);
         EXPECT_EQ(r.code, c.code) << c.path.toStdString();
         EXPECT_EQ(r.periods, 0);
-        EXPECT_EQ(gRunFiles.RunLog, runLog(c.logTask));
-        EXPECT_TRUE(QFile::exists(runLog(c.logTask)));
+        // The run log is the task's day log, and the run has started it.
+        EXPECT_TRUE(runLogs(c.logTask).contains(gRunFiles.RunLog))
+            << gRunFiles.RunLog.toStdString() << " among " << runLogs(c.logTask).join(' ').toStdString();
     }
     EXPECT_EQ(checks_, 0);
     EXPECT_FALSE(QFile::exists(logbook("MASSBAL.GER")));
@@ -293,7 +298,7 @@ TEST_F(BatchPeriods, ATaskWithMeasurementDefinitionsNeedsTheImport)
     EXPECT_EQ(r.calculated, 0);
     EXPECT_FALSE(r.serviceMissing);
     EXPECT_EQ(checks_, 0);
-    const QString log = QString::fromUtf8(test::readFile(runLog("MASSBAL")));
+    const QString log = runLog("MASSBAL");
     EXPECT_TRUE(log.contains(": " + GetText(460) + " ...\r\n")) << log.toStdString();
     EXPECT_TRUE(QFile::exists(root_ + "CONF/DSOURCES.DB"));
     EXPECT_FALSE(log.contains(GetText(1322))) << log.toStdString();
@@ -319,7 +324,7 @@ TEST_F(BatchPeriods, EveryCalculatedPeriodIsStoredInTheHistory)
     qmins_ = {0.5, 1500, 0.8};
     const BatchRunResult r = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "01.01.2024", "03.01.2024", 0);
     EXPECT_EQ(r.periods, 3);
-    EXPECT_EQ(r.calculated, 3) << QString::fromUtf8(test::readFile(runLog("MASSBAL"))).toStdString();
+    EXPECT_EQ(r.calculated, 3) << runLog("MASSBAL").toStdString();
     EXPECT_FALSE(r.serviceMissing);
     const QString file = HistoryDbFile(root_ + "TASK/", "MASSBAL");
     ASSERT_TRUE(QFile::exists(file));
@@ -346,7 +351,7 @@ TEST_F(BatchPeriods, EveryCalculatedPeriodIsStoredInTheHistory)
     const BatchRunResult failed = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "01.01.2024", "", 0);
     EXPECT_EQ(failed.calculated, 1);
     EXPECT_EQ(failed.undelivered, 1);
-    EXPECT_TRUE(QString::fromUtf8(test::readFile(runLog("MASSBAL"))).contains(GetText(405)));
+    EXPECT_TRUE(runLog("MASSBAL").contains(GetText(405)));
     EXPECT_EQ(test::readFile(file), QByteArray("not a database"));
 }
 
@@ -372,7 +377,7 @@ TEST_F(BatchPeriods, AfterAFailedCheckTheNextPeriodIsExported)
     EXPECT_EQ(r.periods, 2);
     EXPECT_EQ(r.calculated, 1);
     EXPECT_EQ(exported, QStringList({"03.01.2024 06:00 TRG"}));
-    const QString log = QString::fromUtf8(test::readFile(runLog("MASSBAL")));
+    const QString log = runLog("MASSBAL");
     EXPECT_TRUE(log.contains("[01.01.2024 06:00; 02.01.2024 06:00): " + GetText(775))) << log.toStdString();
 }
 
@@ -392,7 +397,7 @@ TEST_F(BatchPeriods, AGrossErrorRunSkipsAPeriodWhoseImportFailed)
     EXPECT_EQ(r.calculated, 1);
     EXPECT_EQ(checks_, 1);
     EXPECT_FALSE(r.serviceMissing);
-    const QString log = QString::fromUtf8(test::readFile(runLog("MASSBAL")));
+    const QString log = runLog("MASSBAL");
     EXPECT_TRUE(log.contains("[01.01.2024 06:00; 02.01.2024 06:00): " + GetText(9891))) << log.toStdString();
     EXPECT_DOUBLE_EQ(gBatch.Qmin, 0.7);
     EXPECT_EQ(gBatch.ResultMessage, GetText(1037) + ".");
@@ -431,7 +436,7 @@ TEST_F(BatchPeriods, ARunWithoutResultsEndsAfterItsPeriod)
     EXPECT_EQ(r.calculated, 0);
     EXPECT_EQ(solved_, 1);
     EXPECT_FALSE(gImportOnly) << "the mark does not outlast the run";
-    const QString log = QString::fromUtf8(test::readFile(runLog("MASSBAL")));
+    const QString log = runLog("MASSBAL");
     EXPECT_TRUE(log.contains("The calculation left no results: the run ends after period [01.01.2024 06:00; "
                              "02.01.2024 06:00)\r\n"))
         << log.toStdString();

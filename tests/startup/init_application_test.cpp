@@ -7,9 +7,9 @@
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
 #include "startup/app_startup.h"
+#include "support/day_logs.h"
 #include "support/test_env.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,9 +53,10 @@ protected:
     QString savedHome_;
 };
 
-QString todaysLog(const QString& root, const QString& task)
+// The text of the task's run log in the root's LOGBOOK.
+QString runLogText(const QString& root, const QString& task)
 {
-    return root + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_" + task + ".LOG";
+    return test::dayLogText(root + "LOGBOOK/", "_" + task + ".LOG");
 }
 
 }  // namespace
@@ -140,12 +141,12 @@ TEST_F(InitApplicationTest, BatchRunTakesItsRootFromTheTaskPath)
     // A batch run reads the register of data sources, so it makes one.
     EXPECT_TRUE(QFileInfo(plant + "CONF/DSOURCES.DB").exists());
 
-    const QString log = QString::fromUtf8(test::readFile(todaysLog(plant, "Boiler")));
+    const QString log = runLogText(plant, "Boiler");
     EXPECT_TRUE(log.startsWith(QString(80, '-') + "\r\n\r\n")) << log.toStdString();
     EXPECT_TRUE(log.contains(": Boiler - Start")) << log.toStdString();
     EXPECT_TRUE(log.contains("This run uses the program root " + plant + ", which the task path names; the "
                              "program's own root is " + root_ + ".")) << log.toStdString();
-    EXPECT_EQ(gRunFiles.RunLog, todaysLog(plant, "Boiler"));
+    EXPECT_EQ(gRunFiles.RunLog, test::dayLog(plant + "LOGBOOK/", "_Boiler.LOG"));
 }
 
 // A window that chooses a task starts the application on it without a batch
@@ -167,7 +168,7 @@ TEST_F(InitApplicationTest, AStartOnATaskChosenInAWindowKeepsTheBatchFilesTheUse
     EXPECT_EQ(gTaskFile.Folder, root_ + "TASK/");
     EXPECT_EQ(gUser.Id, "ANNA");
     EXPECT_EQ(test::readFile(warnings), QByteArray("warnings of the last batch run\r\n"));
-    EXPECT_FALSE(QFileInfo::exists(todaysLog(root_, "Boiler")));
+    EXPECT_TRUE(test::dayLogs(root_ + "LOGBOOK/", "_Boiler.LOG").isEmpty());
     gUser = gUserEmpty;
 }
 
@@ -180,7 +181,7 @@ TEST_F(InitApplicationTest, LibraryModeMakesOnlyTheWorkingFolders)
         EXPECT_TRUE(folders.contains(f)) << f;
     for (const char* f : {"DATA-EXCEL", "DOCS", "SHARED", "USER"})
         EXPECT_FALSE(folders.contains(f)) << f;
-    const QString log = QString::fromUtf8(test::readFile(todaysLog(root_, "A")));
+    const QString log = runLogText(root_, "A");
     EXPECT_TRUE(log.contains(": A - Start")) << log.toStdString();
 }
 
@@ -217,7 +218,7 @@ TEST_F(InitApplicationTest, MissingLanguageDatabaseIsLoggedInABatchRun)
     blocker.close();
     EXPECT_TRUE(InitApplication(root_ + "TASK/A.BDT"));
     EXPECT_TRUE(test::recorder().shown.empty());
-    const QString log = QString::fromUtf8(test::readFile(todaysLog(root_, "A")));
+    const QString log = runLogText(root_, "A");
     EXPECT_TRUE(log.contains("Missing text database '" + root_ + "DATA/VORAN.DB'\r\n")) << log.toStdString();
 }
 

@@ -8,11 +8,11 @@
 #include "core/platform/cipher.h"
 #include "core/platform/paths.h"
 #include "startup/login.h"
+#include "support/day_logs.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -121,8 +121,7 @@ TEST_F(Login, AutoLoginLogsInTheProcessOwnerAndSetsUpTheWorkspace)
         EXPECT_TRUE(QDir(gFolders.UserRoot + "BOB/" + sub).exists()) << sub;
     EXPECT_EQ(gUser.SettingsFile, gFolders.UserRoot + "BOB/VUSER.CFG");
     EXPECT_TRUE(QFile::exists(gUser.SettingsFile));
-    const QString logbook = gFolders.Logbook + QDate::currentDate().toString("yyyyMMdd") + ".USR";
-    const QString text = QString::fromUtf8(test::readFile(logbook));
+    const QString text = test::dayLogText(gFolders.Logbook, ".USR");
     EXPECT_TRUE(text.contains("bob")) << text.toStdString();
     EXPECT_TRUE(text.contains("BOB"));
     EXPECT_TRUE(test::recorder().shown.empty());

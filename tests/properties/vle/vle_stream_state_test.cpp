@@ -15,9 +15,9 @@
 #include "properties/vle/vle_stream_state.h"
 #include "solver/equation_system.h"
 #include "solver/phase_check.h"
+#include "support/day_logs.h"
 #include "support/test_env.h"
 
-#include <QDate>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -191,7 +191,7 @@ TEST_F(VleStream, ADamagedWorkbookEndsTheCalculationWithOneDebugLine)
     gTask.Equations.Code[1] = QStringLiteral("[V<1>] - [D<1:-14:1:1:0>] - [D<1:-13:1:1:0>]");
     const TaskModel before = gTask;
     CheckStreamPhase();
-    const QString debug = QString::fromUtf8(test::readFile(DebugLogPath(QDate::currentDate())));
+    const QString debug = test::dayLogText(gFolders.Logbook, QStringLiteral("_DEBUG.LOG"));
     EXPECT_EQ(debug.count(QStringLiteral("Vapour-liquid parameters: ")), 1) << debug.toStdString();
     EXPECT_TRUE(debug.contains(path)) << debug.toStdString();
     EXPECT_FALSE(log().contains(QStringLiteral("-> Function"))) << log().toStdString();

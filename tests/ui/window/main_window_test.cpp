@@ -9,6 +9,7 @@
 #include "core/task/flowsheet_layout.h"
 #include "solver/checks/task_check.h"
 #include "solver/equation_system.h"
+#include "support/day_logs.h"
 #include "taskfile/task_lock.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QScrollBar>
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +34,7 @@ namespace {
 
 int logbookLines(const QString& word)
 {
-    const QByteArray text = test::readFile(gFolders.Logbook + QDate::currentDate().toString("yyyyMMdd") + ".USR");
+    const QByteArray text = test::dayLogBytes(gFolders.Logbook, ".USR");
     return int(QString::fromUtf8(text).split('\n').filter(word).size());
 }
 

@@ -6,10 +6,10 @@
 #include "core/messages/language_texts.h"
 #include "core/platform/cipher.h"
 #include "startup/login.h"
+#include "support/day_logs.h"
 #include "support/test_env.h"
 #include "ui/main/dialogs/login_dialog.h"
 
-#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,6 +63,7 @@ protected:
     {
         return QString::fromLocal8Bit(test::readFile(gFolders.Logbook + name));
     }
+    static QString dayLogbook() { return QString::fromLocal8Bit(test::dayLogBytes(gFolders.Logbook, ".USR")); }
     int gaveUp = 0;
 };
 
@@ -111,7 +112,7 @@ TEST_F(LoginDialogTest, IdsHoldingSqlAreUnknownAndARightLoginReplacesTheUser)
     EXPECT_EQ(gUser.Rights, QStringLiteral("3"));
     EXPECT_TRUE(gUser.Password.isEmpty());
     // The replaced user's logout line names that user.
-    const QString day = logbook(QDate::currentDate().toString("yyyyMMdd").toLatin1() + ".USR");
+    const QString day = dayLogbook();
     EXPECT_TRUE(day.contains(QStringLiteral("KELPO      ; ") + GetText(1656, 0) + ": ")) << day.toStdString();
 }
 
@@ -175,7 +176,7 @@ TEST_F(LoginDialogTest, ChangingThePasswordChecksBothNewEntriesAndLogsOneLine)
     EXPECT_EQ(CheckUserLogin("BOB", "granite", rights), LoginCheck::Ok);
     EXPECT_EQ(logbook("LOGBOOK.TXT").count("\r\n"), 1);
     // A password change is no logout.
-    EXPECT_FALSE(logbook(QDate::currentDate().toString("yyyyMMdd").toLatin1() + ".USR").contains(GetText(1656, 0)));
+    EXPECT_FALSE(dayLogbook().contains(GetText(1656, 0)));
 
     // Cancel writes nothing and keeps the password.
     {
