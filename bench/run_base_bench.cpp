@@ -19,7 +19,9 @@
 // Every run takes the solver limits a new task gets from the program's
 // settings (iteration limit, tolerances), as a task opened from disk does.
 // Beside the time of the run, the counter "solve_ms" gives the share of the
-// solve loop, so that the time spent around it shows. A run is timed only
+// solve loop, so that the time spent around it shows, and "listed_solve_ms"
+// the whole solve as the listing's "Duration of the solve" counts it (the
+// loop, the elimination at the converged point and the variances). A run is timed only
 // when it solved and its last iteration passed the convergence test: the
 // counter "converged" is then 1, "iterations" counts its iterations and
 // "sum_squares" is its weighted sum of squares; a run that did not solve or
@@ -54,6 +56,7 @@
 #include "core/task/task_sizing.h"
 #include "solver/equation_system.h"
 #include "solver/run_base.h"
+#include "solver/run_timers.h"
 #include "solver/solve.h"
 #include "solver/solver_settings.h"
 #include "taskfile/task_builders.h"
@@ -258,6 +261,7 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
     PrepareSolverSettings(0, componentBalances, heatBalances);
     const TaskModel task = gTask;
     double solveMs = 0;
+    double wholeSolveMs = 0;
     Clock::time_point start, last;
     const SolverStageHookFn previous = SetSolverStageHook([&](int stage) {
         if (stage == 0)
@@ -278,12 +282,14 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
             break;
         }
         solveMs += std::chrono::duration<double, std::milli>(last - start).count();
+        wholeSolveMs += gSolveTimer.elapsedSeconds() * 1000.0;
     }
     SetSolverStageHook(previous);
     DumpResults(label);
     if (listed)
         DumpListing(label);
     state.counters["solve_ms"] = benchmark::Counter(solveMs, benchmark::Counter::kAvgIterations);
+    state.counters["listed_solve_ms"] = benchmark::Counter(wholeSolveMs, benchmark::Counter::kAvgIterations);
     state.counters["equations"] = gSolver.EquationCount;
     state.counters["iterations"] = gSolver.Iteration;
     state.counters["sum_squares"] = gSolver.SumSquares;

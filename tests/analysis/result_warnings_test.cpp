@@ -137,6 +137,24 @@ TEST_F(ResultWarningsTest, FlowLimitTurnsSmallNegativeFlowsIntoZero)
     EXPECT_EQ(count, 1);
 }
 
+// A stream of status NN (any case, blanks around it) has no flow to warn
+// about; every other status is counted.
+TEST_F(ResultWarningsTest, NegativeFlowsLeaveOutTheStatusNN)
+{
+    const struct {
+        const char* type;
+        int counted;
+    } cases[] = {{"NN", 0}, {" nn ", 0}, {"nN", 0}, {"NO", 1}, {"N N", 1}, {"NNN", 1}, {"N", 1}, {"", 1}};
+    for (const auto& c : cases) {
+        const int s = addStream(QStringLiteral("NEG"), QString::fromLatin1(c.type), 1, -2, 0.1, a_, b_);
+        ListingFile none;
+        int count = -1;
+        WriteNegativeFlowStreams(none, 1, count);
+        EXPECT_EQ(count, c.counted) << '"' << c.type << '"';
+        gTask.Streams.Type[s] = QStringLiteral("NN");
+    }
+}
+
 TEST_F(ResultWarningsTest, ConcentrationsOutOfRangeAreListedWithTheirStreamEnds)
 {
     const int s = addStream(QStringLiteral("CONC"), QStringLiteral("MC"), 1, 1, 0.1, a_, b_);

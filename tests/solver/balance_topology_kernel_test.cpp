@@ -176,13 +176,15 @@ TEST(BalanceTopologyKernel, ImbalancePercentOfTheMeanFlow)
 
 // The merging against the plain transcription over seeded random networks:
 // sparse and dense ones, with the environment, recycles, streams that take no
-// part, unmeasured, fixed and measured streams.
+// part, unmeasured, fixed and measured streams; the last trials are plants
+// of hundreds of nodes, where groups join many times over.
 TEST(BalanceTopologyKernel, MergingEqualsThePlainTranscription)
 {
     std::mt19937 random(20261214);
-    for (int trial = 0; trial < 300; ++trial) {
-        const int n = 1 + static_cast<int>(random() % 40);
-        const int m = 1 + static_cast<int>(random() % (trial % 3 == 0 ? 120 : 50));
+    for (int trial = 0; trial < 308; ++trial) {
+        const bool large = trial >= 300;
+        const int n = 1 + static_cast<int>(random() % (large ? 400 : 40));
+        const int m = 1 + static_cast<int>(random() % (large ? 1200 : trial % 3 == 0 ? 120 : 50));
         std::uniform_int_distribution<int> position(0, n);
         TopologyPositions p;
         p.from.assign(1, 0);
@@ -209,6 +211,14 @@ TEST(BalanceTopologyKernel, MergingEqualsThePlainTranscription)
         ASSERT_EQ(actual.from, expected.from) << "trial " << trial;
         ASSERT_EQ(actual.to, expected.to) << "trial " << trial;
         ASSERT_EQ(actual.links, expected.links) << "trial " << trial;
+
+        // The reduced balance of what is left, against sorting and searching.
+        TopologyPositions reduced = actual;
+        const ReducedBalance r = ReduceBalance(variance, 1e-14, reduced);
+        TopologyPositions searched = actual;
+        ASSERT_EQ(r.reducedNodes, voran::test::reference::renumberEnds(r, searched)) << "trial " << trial;
+        ASSERT_EQ(reduced.from, searched.from) << "trial " << trial;
+        ASSERT_EQ(reduced.to, searched.to) << "trial " << trial;
 
         // Then over the measured streams, starting from chains already made.
         voran::test::reference::eliminateMeasured(variance, expected);

@@ -343,6 +343,42 @@ TEST_F(BalanceTopology, NoMaterialStreamEndsAfterTheNodeList)
     EXPECT_EQ(groups, QStringList {QString()});
 }
 
+// The node list: names in capitals, ascending, each once however its case
+// is written; a stream end at the environment or at a node that is not
+// balanced lies at position 0, and a stream between two such takes no part.
+// In the second case a stream starts at a node outside the node list, whose
+// empty name is sorted in with the others.
+TEST_F(BalanceTopology, NodeListPositionsByName)
+{
+    struct Case {
+        int outsideFrom;  // stream 2 starts at this node index when not 0
+        QStringList names;
+        std::vector<int> from, to;
+    };
+    const QString env = QString::fromLatin1(kEnvironmentNodeName);
+    const int X = engine::kTopologyDropped;
+    const std::vector<Case> cases {
+        {0, {"", "A", "B", "C", "D", env, "ZZ"}, {0, 0, 3, 1, 2, 6, X}, {0, 3, 1, 2, 6, 0, X}},
+        {99, {"", "", "A", "B", "C", "D", env, "ZZ"}, {0, 0, 0, 2, 3, 7, X}, {0, 4, 2, 3, 7, 0, X}},
+    };
+    for (const Case& c : cases) {
+        buildTask({"c", "A", "Zz", "b", "B", "D*"}, {{"S1", "", "c", "M", 10, 1},
+                                                     {"S2", "c", "A", "M", 10, 1},
+                                                     {"S3", "A", "b", "M", 10, 1},
+                                                     {"S4", "B", "Zz", "M", 10, 1},
+                                                     {"S5", "Zz", "D", "M", 10, 1},
+                                                     {"S6", "D", "", "M", 10, 1}});
+        if (c.outsideFrom != 0)
+            gTask.FromNode[2] = c.outsideFrom;
+        TopologyRun run;
+        ASSERT_TRUE(BuildTopologyNodeList(run));
+        EXPECT_EQ(run.names, c.names) << c.outsideFrom;
+        EXPECT_EQ(run.positions.from, c.from) << c.outsideFrom;
+        EXPECT_EQ(run.positions.to, c.to) << c.outsideFrom;
+        EXPECT_EQ(run.positions.links, std::vector<int>(c.names.size(), -1)) << c.outsideFrom;
+    }
+}
+
 TEST_F(BalanceTopology, SolvabilitySectionOfFixedStreams)
 {
     const QString report = folder_ + QStringLiteral("REPORT.SLV");

@@ -88,4 +88,32 @@ inline void eliminateMeasured(const std::vector<double>& variance, TopologyPosit
             eliminate(k, p);
 }
 
+// The renumbering of the reduced balance by sorting and searching: the ends
+// of the remaining streams order[1..streamCount] at the environment take no
+// part, the others become their index among the positions in use; returns
+// those positions after an element 0.
+inline std::vector<int> renumberEnds(const engine::ReducedBalance& r, TopologyPositions& p)
+{
+    std::vector<int> positions;
+    for (int i = 1; i <= r.streamCount; ++i) {
+        const int k = r.order[static_cast<std::size_t>(i)];
+        for (int* end : {&p.from[k], &p.to[k]}) {
+            if (*end == 0)
+                *end = kTopologyDropped;
+            if (*end != kTopologyDropped)
+                positions.push_back(*end);
+        }
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    for (int i = 1; i <= r.streamCount; ++i) {
+        const int k = r.order[static_cast<std::size_t>(i)];
+        for (int* end : {&p.from[k], &p.to[k]})
+            if (*end != kTopologyDropped)
+                *end = static_cast<int>(std::lower_bound(positions.begin(), positions.end(), *end) - positions.begin()) + 1;
+    }
+    positions.insert(positions.begin(), 0);
+    return positions;
+}
+
 }  // namespace voran::test::reference

@@ -21,6 +21,14 @@ QString statusOf(const QString& type)
     return TrimBlanks(type).toUpper();
 }
 
+// The status NN in any case between blanks, read in place.
+bool isStatusNN(const QString& type)
+{
+    const QStringView status = TrimBlanksView(type);
+    const auto n = [](QChar c) { return c == u'N' || c == u'n'; };
+    return status.size() == 2 && n(status[0]) && n(status[1]);
+}
+
 QString nodeName(int node)
 {
     return ValueAt(gTask.Nodes.Id, node);
@@ -52,7 +60,7 @@ std::optional<double> displayedFlow(int s, FlowBasisFactors& flows)
 
 bool hasNegativeFlow(int s, double limit, FlowBasisFactors& flows)
 {
-    if (ValueAt(gTask.Stock, s) != 0 || statusOf(ValueAt(gTask.Streams.Type, s)) == QLatin1String("NN"))
+    if (ValueAt(gTask.Stock, s) != 0 || isStatusNN(ValueAt(gTask.Streams.Type, s)))
         return false;
     const std::optional<double> flow = displayedFlow(s, flows);
     return flow && IsNegative(zeroSmallFlow(limit, *flow));
@@ -87,7 +95,7 @@ bool streamChecksConcentrations(int s)
 
 bool concentrationOutOfRange(int s, int c)
 {
-    if (statusOf(gTask.Components.ConcType.At(s, c)) == QLatin1String("NN"))
+    if (isStatusNN(gTask.Components.ConcType.At(s, c)))
         return false;
     const double x = fractionOf(gTask.Components.ConcCalculated.At(s, c));
     return IsNegative(x) || IsPositive(x - 1.0);
@@ -135,7 +143,7 @@ int countNotObservable()
     int n = 0;
     const auto countList = [&n](const VariableList& list) {
         for (int i = 1; i <= list.Count; ++i)
-            if (statusOf(ValueAt(list.Type, i)) == QLatin1String("NN"))
+            if (isStatusNN(ValueAt(list.Type, i)))
                 ++n;
     };
     countList(t.Streams);
@@ -147,7 +155,7 @@ int countNotObservable()
     for (int s = 1; s <= t.Streams.Count; ++s)
         if (ValueAt(t.Master, s) == s && ValueAt(t.Energy, s) == 0 && t.Components.Count > 1)
             for (int c = 1; c <= t.Components.Count; ++c)
-                if (statusOf(t.Components.ConcType.At(s, c)) == QLatin1String("NN"))
+                if (isStatusNN(t.Components.ConcType.At(s, c)))
                     ++n;
     return n;
 }

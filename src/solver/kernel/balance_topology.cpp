@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <functional>
 
 namespace voran::engine {
 
@@ -45,11 +45,14 @@ namespace {
 
 // Merges positions over streams without renaming every stream each time: a
 // union-find over the positions whose groups are named by their lowest
-// position (the name the renaming gives them), with per group the streams
-// that touch it and the end of its chain of positions. For the unmeasured
-// streams it also keeps, per group, how many of them touch it and which, and
-// the groups touched by exactly one, so that the next stream to eliminate is
-// found without a recount. Streams and positions are written back at the end.
+// position (the name the renaming gives them), with per group the stream
+// ends that touch it (a linked list, so that two groups join in one step)
+// and the end of its chain of positions. For the unmeasured streams it also
+// keeps, per group, how many of their ends touch it and the sum of those
+// streams' numbers (when one end is left, the sum is that stream), and the
+// groups touched by exactly one in a heap of their names whose stale entries
+// are skipped, so that the next stream to eliminate is found without a
+// recount. Streams and positions are written back at the end.
 class TopologyMerger {
 public:
     TopologyMerger(TopologyPositions& p, const std::vector<double>* flow)
@@ -60,15 +63,18 @@ public:
         parent_.resize(n);
         name_.resize(n);
         tail_.resize(n);
-        streamsAt_.resize(n);
+        first_.assign(n, -1);
+        last_.assign(n, -1);
+        size_.assign(n, 0);
+        next_.assign(static_cast<std::size_t>(2 * (m + 1)), -1);
         for (std::size_t i = 0; i < n; ++i)
             parent_[i] = name_[i] = tail_[i] = static_cast<int>(i);
         // Every position is the head of its chain or inside another's; the
         // end of each head's chain is found once.
-        std::vector<bool> inside(n);
+        std::vector<char> inside(n);
         for (std::size_t i = 0; i < n; ++i)
             if (p.links[i] >= 0)
-                inside[static_cast<std::size_t>(p.links[i])] = true;
+                inside[static_cast<std::size_t>(p.links[i])] = 1;
         for (std::size_t i = 0; i < n; ++i) {
             if (inside[i])
                 continue;
@@ -77,22 +83,21 @@ public:
                 end = p.links[static_cast<std::size_t>(end)];
             tail_[i] = end;
         }
-        dropped_.assign(static_cast<std::size_t>(m + 1), false);
-        unmeasured_.assign(static_cast<std::size_t>(m + 1), false);
+        dropped_.assign(static_cast<std::size_t>(m + 1), 0);
+        unmeasured_.assign(static_cast<std::size_t>(m + 1), 0);
         if (flow) {
             count_.assign(n, 0);
-            unmeasuredAt_.resize(n);
+            sum_.assign(n, 0);
         }
         for (int k = 1; k <= m; ++k) {
             if (p.dropped(k)) {
-                dropped_[static_cast<std::size_t>(k)] = true;
+                dropped_[static_cast<std::size_t>(k)] = 1;
                 continue;
             }
-            for (int end : {p.from[k], p.to[k]})
-                if (end >= 0)
-                    streamsAt_[static_cast<std::size_t>(end)].push_back(k);
+            addEnd(2 * k, p.from[k]);
+            addEnd(2 * k + 1, p.to[k]);
             if (flow && (*flow)[static_cast<std::size_t>(k)] == kTopologyUnmeasured) {
-                unmeasured_[static_cast<std::size_t>(k)] = true;
+                unmeasured_[static_cast<std::size_t>(k)] = 1;
                 for (int end : {p.from[k], p.to[k]})
                     if (end >= 0)
                         addUnmeasured(end, k);
@@ -101,17 +106,23 @@ public:
     }
 
     // The lowest position touched by exactly one unmeasured stream (0 when
-    // none) and the last such stream there.
-    int nextUnmeasured(int& stream) const
+    // none) and that stream.
+    int nextUnmeasured(int& stream)
     {
-        if (ones_.empty())
-            return 0;
-        const int position = *ones_.begin();
-        stream = *unmeasuredAt_[static_cast<std::size_t>(root(position))].rbegin();
-        return position;
+        while (!ones_.empty()) {
+            const int position = ones_.front();
+            const int r = root(position);
+            if (name_[static_cast<std::size_t>(r)] == position && count_[static_cast<std::size_t>(r)] == 1) {
+                stream = static_cast<int>(sum_[static_cast<std::size_t>(r)]);
+                return position;
+            }
+            std::pop_heap(ones_.begin(), ones_.end(), std::greater<int>());
+            ones_.pop_back();
+        }
+        return 0;
     }
     bool isLive(int k) const { return !dropped_[static_cast<std::size_t>(k)]; }
-    bool isUnmeasured(int k) const { return unmeasured_[static_cast<std::size_t>(k)]; }
+    bool isUnmeasured(int k) const { return unmeasured_[static_cast<std::size_t>(k)] != 0; }
 
     void eliminate(int k)
     {
@@ -129,10 +140,9 @@ public:
         // no part; each lies in both groups' lists, so the shorter list finds them.
         const int rlo = root(lo);
         const int rhi = root(hi);
-        std::vector<int>& shorter = streamsAt_[static_cast<std::size_t>(
-            streamsAt_[static_cast<std::size_t>(rlo)].size() <= streamsAt_[static_cast<std::size_t>(rhi)].size() ? rlo
-                                                                                                              : rhi)];
-        for (int j : shorter) {
+        const int shorter = size_[static_cast<std::size_t>(rlo)] <= size_[static_cast<std::size_t>(rhi)] ? rlo : rhi;
+        for (int e = first_[static_cast<std::size_t>(shorter)]; e >= 0; e = next_[static_cast<std::size_t>(e)]) {
+            const int j = e / 2;
             if (dropped_[static_cast<std::size_t>(j)])
                 continue;
             const int x = end(p_.from[j]);
@@ -168,79 +178,98 @@ private:
     // The current position of a stream end as stored at the start.
     int end(int stored) const { return stored < 0 ? stored : name_[static_cast<std::size_t>(root(stored))]; }
 
+    // Appends stream end e (2k from, 2k + 1 to) to the list of its position.
+    void addEnd(int e, int position)
+    {
+        if (position < 0)
+            return;
+        const auto at = static_cast<std::size_t>(position);
+        if (last_[at] < 0)
+            first_[at] = e;
+        else
+            next_[static_cast<std::size_t>(last_[at])] = e;
+        last_[at] = e;
+        ++size_[at];
+    }
+
     void setCount(int r, int value)
     {
-        const int position = name_[static_cast<std::size_t>(r)];
-        if (count_[static_cast<std::size_t>(r)] == 1 && position >= 1)
-            ones_.erase(position);
         count_[static_cast<std::size_t>(r)] = value;
-        if (value == 1 && position >= 1)
-            ones_.insert(position);
+        const int position = name_[static_cast<std::size_t>(r)];
+        if (value == 1 && position >= 1) {
+            ones_.push_back(position);
+            std::push_heap(ones_.begin(), ones_.end(), std::greater<int>());
+        }
     }
     void addUnmeasured(int position, int k)
     {
         const int r = root(position);
+        sum_[static_cast<std::size_t>(r)] += k;
         setCount(r, count_[static_cast<std::size_t>(r)] + 1);
-        unmeasuredAt_[static_cast<std::size_t>(r)].insert(k);
     }
 
     void drop(int k)
     {
-        dropped_[static_cast<std::size_t>(k)] = true;
+        dropped_[static_cast<std::size_t>(k)] = 1;
         if (!unmeasured_[static_cast<std::size_t>(k)] || count_.empty())
             return;
         for (int stored : {p_.from[k], p_.to[k]}) {
             if (stored < 0)
                 continue;
             const int r = root(stored);
+            sum_[static_cast<std::size_t>(r)] -= k;
             setCount(r, count_[static_cast<std::size_t>(r)] - 1);
-            unmeasuredAt_[static_cast<std::size_t>(r)].erase(k);
         }
     }
 
     // Joins the groups of roots a and b under the position `lowest`; the
-    // smaller group's lists go into the larger one's.
+    // larger group's root stays the root, and its list takes the other's
+    // stream ends after its own.
     void unite(int a, int b, int lowest)
     {
-        const std::size_t sa = streamsAt_[static_cast<std::size_t>(a)].size();
-        const std::size_t sb = streamsAt_[static_cast<std::size_t>(b)].size();
-        const int big = sa >= sb ? a : b;
+        const std::size_t ua = static_cast<std::size_t>(a);
+        const std::size_t ub = static_cast<std::size_t>(b);
+        const int big = size_[ua] >= size_[ub] ? a : b;
         const int small = big == a ? b : a;
-        const int hiRoot = name_[static_cast<std::size_t>(a)] == lowest ? b : a;
+        const std::size_t ubig = static_cast<std::size_t>(big);
+        const std::size_t usmall = static_cast<std::size_t>(small);
+        const int hiRoot = name_[ua] == lowest ? b : a;
         const int tail = tail_[static_cast<std::size_t>(hiRoot)];
-        int merged = 0;
-        if (!count_.empty()) {
-            merged = count_[static_cast<std::size_t>(a)] + count_[static_cast<std::size_t>(b)];
-            setCount(a, 0);
-            setCount(b, 0);
-            auto& into = unmeasuredAt_[static_cast<std::size_t>(big)];
-            auto& from = unmeasuredAt_[static_cast<std::size_t>(small)];
-            if (into.size() < from.size())
-                into.swap(from);
-            into.insert(from.begin(), from.end());
-            from.clear();
+        if (first_[usmall] >= 0) {
+            if (last_[ubig] < 0)
+                first_[ubig] = first_[usmall];
+            else
+                next_[static_cast<std::size_t>(last_[ubig])] = first_[usmall];
+            last_[ubig] = last_[usmall];
         }
-        auto& into = streamsAt_[static_cast<std::size_t>(big)];
-        auto& from = streamsAt_[static_cast<std::size_t>(small)];
-        into.insert(into.end(), from.begin(), from.end());
-        std::vector<int>().swap(from);
-        parent_[static_cast<std::size_t>(small)] = big;
-        name_[static_cast<std::size_t>(big)] = lowest;
-        tail_[static_cast<std::size_t>(big)] = tail;
-        if (!count_.empty())
+        size_[ubig] += size_[usmall];
+        first_[usmall] = last_[usmall] = -1;
+        size_[usmall] = 0;
+        parent_[usmall] = big;
+        name_[ubig] = lowest;
+        tail_[ubig] = tail;
+        if (!count_.empty()) {
+            sum_[ubig] += sum_[usmall];
+            sum_[usmall] = 0;
+            const int merged = count_[ua] + count_[ub];
+            count_[usmall] = 0;
             setCount(big, merged);
+        }
     }
 
     TopologyPositions& p_;
     mutable std::vector<int> parent_;
     std::vector<int> name_;  // by root: the group's lowest position
     std::vector<int> tail_;  // by root: the last position of the group's chain
-    std::vector<std::vector<int>> streamsAt_;  // by root, including dropped ones
-    std::vector<bool> dropped_;
-    std::vector<bool> unmeasured_;
+    std::vector<int> first_;  // by root: the first stream end of its list, or -1
+    std::vector<int> last_;   // by root: the last one
+    std::vector<int> size_;   // by root: the list's length, dropped streams included
+    std::vector<int> next_;   // by stream end: the next one in its group's list
+    std::vector<char> dropped_;
+    std::vector<char> unmeasured_;
     std::vector<int> count_;  // by root: live unmeasured stream ends
-    std::vector<std::set<int>> unmeasuredAt_;  // by root
-    std::set<int> ones_;  // group names (from 1) with a count of one
+    std::vector<long long> sum_;  // by root: the numbers of those streams, once per end
+    std::vector<int> ones_;  // min-heap of group names (from 1) that had a count of one
 };
 
 }  // namespace
@@ -396,25 +425,31 @@ ReducedBalance ReduceBalance(const std::vector<double>& variance, double epsA, T
     r.adjustableCount = partitionFront(r.order, r.streamCount, [&](int k) {
         return !nearZero(variance[static_cast<std::size_t>(k)], epsA);
     });
-    std::vector<int> positions;
+    // The positions in use are marked, then numbered in ascending order.
+    std::vector<int> index(p.links.size(), 0);
     for (int i = 1; i <= r.streamCount; ++i) {
         const int k = r.order[static_cast<std::size_t>(i)];
         for (int* end : {&p.from[k], &p.to[k]}) {
             if (*end == 0)
                 *end = kTopologyDropped;
-            if (*end != kTopologyDropped)
-                positions.push_back(*end);
+            if (*end == kTopologyDropped)
+                continue;
+            if (static_cast<std::size_t>(*end) >= index.size())
+                index.resize(static_cast<std::size_t>(*end) + 1, 0);
+            index[static_cast<std::size_t>(*end)] = 1;
         }
     }
-    std::sort(positions.begin(), positions.end());
-    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     r.reducedNodes.assign(1, 0);
-    r.reducedNodes.insert(r.reducedNodes.end(), positions.begin(), positions.end());
+    for (std::size_t position = 1; position < index.size(); ++position)
+        if (index[position]) {
+            r.reducedNodes.push_back(static_cast<int>(position));
+            index[position] = r.reducedNodeCount();
+        }
     for (int i = 1; i <= r.streamCount; ++i) {
         const int k = r.order[static_cast<std::size_t>(i)];
         for (int* end : {&p.from[k], &p.to[k]})
             if (*end != kTopologyDropped)
-                *end = static_cast<int>(std::lower_bound(positions.begin(), positions.end(), *end) - positions.begin()) + 1;
+                *end = index[static_cast<std::size_t>(*end)];
     }
     return r;
 }

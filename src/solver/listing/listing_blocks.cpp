@@ -189,7 +189,15 @@ QString BuildStreamComponentHeading(const QString& first, const QString& second,
 QString FormatVariableRow(Kind kind, const QString& status, const QString& name, double measured,
                           double reconciled, double error)
 {
-    const int o = std::max(10, GetNameMaxLength(NameFieldOf(kind))) - 10;
+    // A kind's name field and its length are fixed: a table of rows of one
+    // kind looks them up once.
+    thread_local Kind lengthKind = Kind::None;
+    thread_local int nameLength = -1;
+    if (nameLength < 0 || kind != lengthKind) {
+        lengthKind = kind;
+        nameLength = GetNameMaxLength(NameFieldOf(kind));
+    }
+    const int o = std::max(10, nameLength) - 10;
     const int s = o + 13;
     const QString st = TrimBlanks(status).toUpper();
     QString line(80, kBlank);

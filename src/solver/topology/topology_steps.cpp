@@ -269,18 +269,39 @@ bool BuildTopologyNodeList(TopologyRun& run)
                     names << nodeName(node);
             }
         }
+        // The nodes in the order of their names: equal names share one
+        // position, and each node's position comes from the same pass.
+        std::vector<int> byName;
         for (std::size_t n = 0; n < upper.size(); ++n)
             if (used[n])
-                names << upper[n];
-        std::sort(names.begin(), names.end());
-        names.erase(std::unique(names.begin(), names.end()), names.end());
-        names.prepend(QString());
-        run.names = names;
-        // The position of each node's name, looked up once per node.
+                byName.push_back(static_cast<int>(n));
+        std::sort(byName.begin(), byName.end(), [&](int a, int b) {
+            return upper[static_cast<std::size_t>(a)] < upper[static_cast<std::size_t>(b)];
+        });
         std::vector<int> position(upper.size(), -1);
+        if (names.isEmpty()) {
+            names.reserve(static_cast<qsizetype>(byName.size()) + 1);
+            names << QString();
+            for (int node : byName) {
+                const QString& name = upper[static_cast<std::size_t>(node)];
+                if (names.size() == 1 || names.constLast() != name)
+                    names << name;
+                position[static_cast<std::size_t>(node)] = static_cast<int>(names.size()) - 1;
+            }
+        } else {
+            // Names of nodes outside the node list are sorted in with the others.
+            for (int node : byName)
+                names << upper[static_cast<std::size_t>(node)];
+            std::sort(names.begin(), names.end());
+            names.erase(std::unique(names.begin(), names.end()), names.end());
+            names.prepend(QString());
+        }
+        run.names = names;
         const auto positionOfNode = [&](int node) {
             if (node < 0 || node >= static_cast<int>(position.size()))
                 return positionOf(names, node);
+            if (node == 0 || ValueAt(t.Nodes.Balancing, node) != 1)
+                return 0;
             int& p = position[static_cast<std::size_t>(node)];
             if (p < 0)
                 p = positionOf(names, node);
@@ -413,18 +434,28 @@ bool ReportNodeImbalances(TopologyRun& run, const QString& reportFile, bool& wri
         const std::vector<R4>& records = run.streamRecords();
         const std::vector<engine::NodeImbalance> nodes = engine::ComputeNodeImbalances(
             run.reduced, run.positions, flowsOf(records), variancesOf(records), ZeroTolerance());
-        const auto entering = reducedSides(run, true);
-        const auto leaving = reducedSides(run, false);
+        // The streams at each node are listed only for the first report.
+        std::vector<std::vector<int>> entering;
+        std::vector<std::vector<int>> leaving;
         for (const engine::NodeImbalance& e : nodes) {
-            int count = 0;
             const int position = run.reduced.reducedNodes[static_cast<std::size_t>(e.node)];
+            // A node of its own is no group: its text is needed for its report alone.
+            if (!e.significant && run.positions.links[static_cast<std::size_t>(position)] < 0)
+                continue;
+            int count = 0;
             const QString group = GetNodeGroupText(position, run.positions.links, run.names, count);
             if (count > 1)
                 groups << group;
             if (!e.significant)
                 continue;
-            reportSignificantNode(records, e, entering[static_cast<std::size_t>(e.node)],
-                                  leaving[static_cast<std::size_t>(e.node)], count, group, reportFile);
+            if (gTopologyWriteReports) {
+                if (entering.empty()) {
+                    entering = reducedSides(run, true);
+                    leaving = reducedSides(run, false);
+                }
+                reportSignificantNode(records, e, entering[static_cast<std::size_t>(e.node)],
+                                      leaving[static_cast<std::size_t>(e.node)], count, group, reportFile);
+            }
             written = true;
         }
     });
