@@ -93,7 +93,8 @@ void readPi(benchmark::State& state, int piSdk)
         for (int k = 0; k < kReads; ++k) {
             QString value;
             const double t = DateSerial(2024, 3, 1) + TimeSerial(1 + k % 22, 0, 0);
-            if (ReadSourceValue(1, QStringLiteral("FI101"), t, false, QStringLiteral("AVG"), value))
+            if (ReadSourceValue(
+                    1, QStringLiteral("FI101"), t, gTask.BalancingPeriod, false, QStringLiteral("AVG"), value))
                 ++found;
             ++reads;
         }

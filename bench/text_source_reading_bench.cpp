@@ -83,8 +83,8 @@ void BM_PumpDatedTextSource(benchmark::State& state)
             const QString tag = QStringLiteral("TAG%1").arg(t, 3, 10, QLatin1Char('0'));
             for (int day = 1; day <= kDays; ++day) {
                 QString value;
-                if (ReadSourceValue(1, tag, DateSerial(2024, 3, day) + TimeSerial(12, 0, 0), false,
-                                    QStringLiteral("AVG"), value))
+                if (ReadSourceValue(1, tag, DateSerial(2024, 3, day) + TimeSerial(12, 0, 0), gTask.BalancingPeriod,
+                        false, QStringLiteral("AVG"), value))
                     ++values;
             }
         }

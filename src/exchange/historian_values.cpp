@@ -61,16 +61,17 @@ bool ReadLimsValue(int i, const QString&, double, QString& valueText)
     return false;
 }
 
-bool ReadOphServerValue(int i, const QString& tag, double time, bool lastValue, const QString& method,
-                        QString& valueText)
+bool ReadOphServerValue(int i, const QString& tag, double time, int periodMinutes, bool lastValue,
+    const QString& method, QString& valueText)
 {
     valueText.clear();
     if (!IsReadableHistorianSource(i, 1))
         return false;
-    return FetchOvationValue(i, tag, time, lastValue ? QStringLiteral("LAST") : method, valueText);
+    return FetchOvationValue(i, tag, time, periodMinutes, lastValue ? QStringLiteral("LAST") : method, valueText);
 }
 
-bool FetchOvationValue(int i, const QString& tag, double time, const QString& method, QString& valueText)
+bool FetchOvationValue(
+    int i, const QString& tag, double time, int periodMinutes, const QString& method, QString& valueText)
 {
     valueText.clear();
     if (tag.trimmed().isEmpty() || !OpenOvationSource(i))
@@ -81,11 +82,11 @@ bool FetchOvationValue(int i, const QString& tag, double time, const QString& me
         return false;
     }
     const QString m = method.trimmed().toUpper();
-    ValueRead r = PeriodValueRead(tag, time, m.isEmpty(), m);
+    ValueRead r = PeriodValueRead(tag, time, periodMinutes, m.isEmpty(), m);
     return retrieve(i, SqlReadOvationValue(s, r), valueText);
 }
 
-bool ReadIP21ServerVal(int i, const QString& tag, double time, bool lastValue, QString& valueText)
+bool ReadIP21ServerVal(int i, const QString& tag, double time, int periodMinutes, bool lastValue, QString& valueText)
 {
     valueText.clear();
     QString message;
@@ -96,7 +97,7 @@ bool ReadIP21ServerVal(int i, const QString& tag, double time, bool lastValue, Q
         beeps(3);
         return false;
     }
-    const SourceQuery query = SqlReadAggregateValue(s, PeriodValueRead(tag, time, lastValue, QString()));
+    const SourceQuery query = SqlReadAggregateValue(s, PeriodValueRead(tag, time, periodMinutes, lastValue, QString()));
     DatabaseConnection* c = AsDatabase(s.Connection.get());
     const Recordset rs = c ? c->open(query.statement()) : Recordset {};
     if (!rs.valid) {
@@ -117,13 +118,14 @@ bool ReadIP21ServerVal(int i, const QString& tag, double time, bool lastValue, Q
     return !valueText.isEmpty();
 }
 
-bool ReadInSqlValue(int i, const QString& tag, double time, bool lastValue, const QString& method,
-                    QString& valueText)
+bool ReadInSqlValue(int i, const QString& tag, double time, int periodMinutes, bool lastValue, const QString& method,
+    QString& valueText)
 {
     valueText.clear();
     if (!IsReadableHistorianSource(i, 3) || !OpenInSqlSource(i))
         return false;
-    return retrieve(i, SqlReadInSqlValue(gSources[i], PeriodValueRead(tag, time, lastValue, method)), valueText);
+    return retrieve(
+        i, SqlReadInSqlValue(gSources[i], PeriodValueRead(tag, time, periodMinutes, lastValue, method)), valueText);
 }
 
 // ---- writes -----------------------------------------------------------------

@@ -27,13 +27,14 @@
 namespace voran {
 
 bool ReadLimsValue(int i, const QString& tag, double time, QString& valueText);
-bool ReadOphServerValue(int i, const QString& tag, double time, bool lastValue, const QString& method,
-                        QString& valueText);
+bool ReadOphServerValue(int i, const QString& tag, double time, int periodMinutes, bool lastValue,
+    const QString& method, QString& valueText);
 // The Ovation read itself; method "LAST" or empty: the last second.
-bool FetchOvationValue(int i, const QString& tag, double time, const QString& method, QString& valueText);
-bool ReadIP21ServerVal(int i, const QString& tag, double time, bool lastValue, QString& valueText);
-bool ReadInSqlValue(int i, const QString& tag, double time, bool lastValue, const QString& method,
-                    QString& valueText);
+bool FetchOvationValue(
+    int i, const QString& tag, double time, int periodMinutes, const QString& method, QString& valueText);
+bool ReadIP21ServerVal(int i, const QString& tag, double time, int periodMinutes, bool lastValue, QString& valueText);
+bool ReadInSqlValue(int i, const QString& tag, double time, int periodMinutes, bool lastValue, const QString& method,
+    QString& valueText);
 
 bool WriteLimsValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value);
 bool WriteOvationValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value);

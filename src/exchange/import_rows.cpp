@@ -242,7 +242,8 @@ void ImportRowValue(const TaskModel& task, ImportRowsRun& run, ImportRow& row, d
                 message = labels.source + GetText(1158);
                 run.RowFailed = true;
                 read = false;
-            } else if (!ReadSourceValue(source, row.Tag, time, last, QStringLiteral("AVG"), valueText)) {
+            } else if (!ReadSourceValue(
+                           source, row.Tag, time, task.BalancingPeriod, last, QStringLiteral("AVG"), valueText)) {
                 valueText.clear();
                 missing = true;
                 message = labels.source + GetText(1001) + QStringLiteral(" '") + row.Tag + QStringLiteral("' ") +

@@ -111,9 +111,9 @@ public:
         const QString checking = GetText(1401) + QStringLiteral(": ") + GetText(1879) + QStringLiteral(" ...");
         ShowStatusText(form_, checking, 1);
         // Only storing values, one reachable source is enough.
-        const bool ready = !sources      ? IsHistOpen()
-                           : gImportOnly ? AnySourceReady(used_, task_.BalanceEnd)
-                                         : CheckSources(used_, task_.BalanceEnd);
+        const bool ready = !sources ? IsHistOpen()
+            : gImportOnly           ? AnySourceReady(used_, task_.BalanceEnd, task_.BalancingPeriod)
+                                    : CheckSources(used_, task_.BalanceEnd, task_.BalancingPeriod);
         messages().setBusy(false);
         if (!ready) {
             Log({GetText(235) + QStringLiteral(" -> ") + GetText(1507)});

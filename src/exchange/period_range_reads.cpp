@@ -34,7 +34,8 @@ PeriodValue valueOf(const QVariant& v)
 
 }  // namespace
 
-std::vector<PeriodValue> ReadLastValuesOfPeriods(int i, const QString& tag, const std::vector<double>& times)
+std::vector<PeriodValue> ReadLastValuesOfPeriods(
+    int i, const QString& tag, const std::vector<double>& times, int periodMinutes)
 {
     const SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr || s->SRC != source_kind::kMySql || s->FMT == 1 || times.empty() || tag.trimmed().isEmpty() ||
@@ -49,7 +50,7 @@ std::vector<PeriodValue> ReadLastValuesOfPeriods(int i, const QString& tag, cons
     std::vector<double> ends;
     ends.reserve(times.size());
     for (double t : times)
-        ends.push_back(GetSourceInterval(e.STAMP, t, gTask.BalancingPeriod).To);
+        ends.push_back(GetSourceInterval(e.STAMP, t, periodMinutes).To);
     if (!std::is_sorted(ends.begin(), ends.end()))
         return {};
     const SourceQuery newest = SqlReadMySqlNewestRow(e, tag, ends.front());

@@ -24,10 +24,12 @@ struct PeriodValue {
 inline constexpr int kMostRangeRows = 100000;
 
 // The values of the periods whose data times are `times` (ascending, the
-// times ReadSourceValue is given), for the task's balancing period. Empty,
+// times ReadSourceValue is given), for balancing periods of `periodMinutes`
+// minutes. Empty,
 // so that each period is read on its own, when the source is of another kind
 // or layout, cannot be opened, a statement is refused or fails, a row's time
 // is no date-time, or the range holds more than kMostRangeRows rows.
-std::vector<PeriodValue> ReadLastValuesOfPeriods(int source, const QString& tag, const std::vector<double>& times);
+std::vector<PeriodValue> ReadLastValuesOfPeriods(
+    int source, const QString& tag, const std::vector<double>& times, int periodMinutes);
 
 }  // namespace voran

@@ -18,8 +18,8 @@ void logPoint(const QString& tag, int point)
 
 }  // namespace
 
-bool ReadPiApiValue(int i, const QString& tag, double time, bool lastValue, const QString& method,
-                    QString& valueText)
+bool ReadPiApiValue(int i, const QString& tag, double time, int periodMinutes, bool lastValue, const QString& method,
+    QString& valueText)
 {
     valueText.clear();
     if (UsePiSdk() || i < 1 || i > gSources.Count || i >= int(gSources.Entries.size()))
@@ -52,7 +52,7 @@ bool ReadPiApiValue(int i, const QString& tag, double time, bool lastValue, cons
         status = PiInterpValues(point, count, record);
         good = count > 0 && record.status == 0;
     } else {
-        record.start = PiIntSec(PiTimeArrayOf(AddMinutes(time, -gTask.BalancingPeriod)));
+        record.start = PiIntSec(PiTimeArrayOf(AddMinutes(time, -periodMinutes)));
         record.end = PiIntSec(PiTimeArrayOf(time));
         status = PiSummary(m, point, record);
         good = record.percentGood > 0;

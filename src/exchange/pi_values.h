@@ -11,8 +11,8 @@ namespace voran {
 // snapshot for the method "SNAP", the value interpolated at time with the
 // last-value flag (or the method "LAST"), else the summary of the method
 // from time minus the balancing period to time. True when found.
-bool ReadPiApiValue(int i, const QString& tag, double time, bool lastValue, const QString& method,
-                    QString& valueText);
+bool ReadPiApiValue(int i, const QString& tag, double time, int periodMinutes, bool lastValue, const QString& method,
+    QString& valueText);
 
 // Writes the value of the tag at the start of the balancing period that ends
 // at t (the missing value removes the stored one); true when the PI API

@@ -79,10 +79,10 @@ int minutesOfDay(double t)
 }
 
 // The time columns of the first line of a dated text file.
-bool measureTimeColumns(const QStringList& cells, double periodStart, int& step)
+bool measureTimeColumns(const QStringList& cells, double periodStart, int periodMinutes, int& step)
 {
     step = 0;
-    const int period = gTask.BalancingPeriod;
+    const int period = periodMinutes;
     if (cells.size() < 2)
         return false;
     if (cells.size() == 2) {
@@ -111,7 +111,7 @@ bool measureTimeColumns(const QStringList& cells, double periodStart, int& step)
 }
 
 // The dates of the first rows of a text file with named columns.
-bool measureDates(const QStringList& lines, const QString& separator, int& step)
+bool measureDates(const QStringList& lines, const QString& separator, int periodMinutes, int& step)
 {
     step = kDailyPeriod;
     qsizetype k = 0;
@@ -156,7 +156,7 @@ bool measureDates(const QStringList& lines, const QString& separator, int& step)
         if (minutes < step)
             step = minutes;
     }
-    return step == gTask.BalancingPeriod;
+    return step == periodMinutes;
 }
 
 // The checks by kind; each sets the message of a failure.
@@ -290,7 +290,7 @@ bool checkDbf(int i, double start, QString& message)
     return false;
 }
 
-bool checkText(int i, double start, QString& message)
+bool checkText(int i, double start, int periodMinutes, QString& message)
 {
     SourceTableEntry& s = gSources[i];
     QString path;
@@ -300,7 +300,7 @@ bool checkText(int i, double start, QString& message)
         return false;
     }
     int step = 0;
-    const bool fits = MeasureTextSourceStep(s.FMT, s.VCOL, path, start, step);
+    const bool fits = MeasureTextSourceStep(s.FMT, s.VCOL, path, start, periodMinutes, step);
     s.TextFileStep = step;
     if (!fits) {
         message = head(s) + GetText(1794) + QLatin1Char('.');
@@ -310,7 +310,8 @@ bool checkText(int i, double start, QString& message)
     return true;
 }
 
-bool checkSources(const QStringList& ids, const QString& dataTime, bool stopAtFirstPass, bool writeMessages)
+bool checkSources(
+    const QStringList& ids, const QString& dataTime, int periodMinutes, bool stopAtFirstPass, bool writeMessages)
 {
     bool ok = false;
     double time = ParseDateTimeText(dataTime.trimmed(), ok);
@@ -333,7 +334,7 @@ bool checkSources(const QStringList& ids, const QString& dataTime, bool stopAtFi
     for (const QString& id : wanted) {
         QString message;
         QString second;
-        const bool passed = CheckSourceById(id, time, message, second);
+        const bool passed = CheckSourceById(id, time, periodMinutes, message, second);
         if (writeMessages) {
             if (!message.isEmpty())
                 AppendToLog(QString(), message);
@@ -396,7 +397,7 @@ double ReadDateCell(const QString& text, bool& ok)
     return DateSerial(year, month, day) + TimeSerial(hour, minute, second);
 }
 
-bool IsSourceBasisOK(int i)
+bool IsSourceBasisOK(int i, int periodMinutes)
 {
     const SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
@@ -404,10 +405,11 @@ bool IsSourceBasisOK(int i)
     if (s->FMT != 1 || s->SRC == kExcel || s->SRC == kText)
         return true;
     const int step = BasisStepMinutes(s->SRC, s->BASIS);
-    return step > 0 && step == gTask.BalancingPeriod;
+    return step > 0 && step == periodMinutes;
 }
 
-bool MeasureTextSourceStep(int format, const QString& valueColumn, const QString& path, double periodStart, int& step)
+bool MeasureTextSourceStep(
+    int format, const QString& valueColumn, const QString& path, double periodStart, int periodMinutes, int& step)
 {
     Q_UNUSED(valueColumn);
     step = 0;
@@ -421,13 +423,13 @@ bool MeasureTextSourceStep(int format, const QString& valueColumn, const QString
     if (format == 1) {
         for (const QString& line : lines)
             if (!line.isEmpty())
-                return measureTimeColumns(cellsOf(line, separator), periodStart, step);
+                return measureTimeColumns(cellsOf(line, separator), periodStart, periodMinutes, step);
         return false;
     }
-    return measureDates(lines, separator, step);
+    return measureDates(lines, separator, periodMinutes, step);
 }
 
-bool CheckSource(int i, double time, QString& message, QString& secondMessage)
+bool CheckSource(int i, double time, int periodMinutes, QString& message, QString& secondMessage)
 {
     message.clear();
     secondMessage.clear();
@@ -442,10 +444,10 @@ bool CheckSource(int i, double time, QString& message, QString& secondMessage)
                   GetText(9961);
         return false;
     }
-    const bool basisOk = IsSourceBasisOK(i);
+    const bool basisOk = IsSourceBasisOK(i, periodMinutes);
     if (!basisOk)
         message = head(*s) + GetText(1794) + QLatin1Char('.');
-    const double start = AddMinutes(time, -gTask.BalancingPeriod);
+    const double start = AddMinutes(time, -periodMinutes);
     QString kindMessage;
     bool kindOk = false;
     switch (s->SRC) {
@@ -456,7 +458,7 @@ bool CheckSource(int i, double time, QString& message, QString& secondMessage)
     case kDbf: kindOk = checkDbf(i, start, kindMessage); break;
     case kText:
         kindMessage = message;
-        kindOk = checkText(i, start, kindMessage);
+        kindOk = checkText(i, start, periodMinutes, kindMessage);
         message = kindMessage;
         return basisOk && kindOk;
     case kMySql: kindOk = checkMySql(i, kindMessage); break;
@@ -484,7 +486,7 @@ bool CheckSource(int i, double time, QString& message, QString& secondMessage)
     return basisOk && kindOk;
 }
 
-bool CheckSourceById(const QString& id, double time, QString& message, QString& secondMessage)
+bool CheckSourceById(const QString& id, double time, int periodMinutes, QString& message, QString& secondMessage)
 {
     message.clear();
     secondMessage.clear();
@@ -493,17 +495,17 @@ bool CheckSourceById(const QString& id, double time, QString& message, QString& 
         message = GetText(1922) + QLatin1Char(' ') + id.trimmed();
         return false;
     }
-    return CheckSource(i, time, message, secondMessage);
+    return CheckSource(i, time, periodMinutes, message, secondMessage);
 }
 
-bool CheckSources(const QStringList& ids, const QString& dataTime)
+bool CheckSources(const QStringList& ids, const QString& dataTime, int periodMinutes)
 {
-    return checkSources(ids, dataTime, false, true);
+    return checkSources(ids, dataTime, periodMinutes, false, true);
 }
 
-bool AnySourceReady(const QStringList& ids, const QString& dataTime)
+bool AnySourceReady(const QStringList& ids, const QString& dataTime, int periodMinutes)
 {
-    return checkSources(ids, dataTime, true, false);
+    return checkSources(ids, dataTime, periodMinutes, true, false);
 }
 
 QStringList ListUsedSourceIds()
@@ -521,7 +523,7 @@ QStringList ListUsedSourceIds()
 bool CheckImportSources(const QString& dataTime)
 {
     const QStringList ids = ListUsedSourceIds();
-    return ids.isEmpty() || CheckSources(ids, dataTime);
+    return ids.isEmpty() || CheckSources(ids, dataTime, gTask.BalancingPeriod);
 }
 
 }  // namespace voran

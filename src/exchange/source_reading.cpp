@@ -18,9 +18,10 @@ namespace {
 using namespace source_kind;
 
 // The read of a period as the value queries take it.
-ValueRead readOf(int i, const QString& tag, double time, bool lastValue, bool rowMode, const QString& method)
+ValueRead readOf(
+    int i, const QString& tag, double time, int periodMinutes, bool lastValue, bool rowMode, const QString& method)
 {
-    ValueRead r = PeriodValueRead(tag, time, lastValue, method);
+    ValueRead r = PeriodValueRead(tag, time, periodMinutes, lastValue, method);
     r.wholePeriod = rowMode;
     const SourceTableEntry& s = gSources[i];
     // Only the full quality condition of the common layout asks the column's type.
@@ -139,8 +140,8 @@ bool readMySql(int i, const ValueRead& r, QString& valueText)
 
 }  // namespace
 
-bool ReadSourceValue(int i, const QString& tag, double time, bool lastValue, bool rowMode, const QString& method,
-                     QString& valueText, QStringList& values)
+bool ReadSourceValue(int i, const QString& tag, double time, int periodMinutes, bool lastValue, bool rowMode,
+    const QString& method, QString& valueText, QStringList& values)
 {
     valueText.clear();
     values.clear();
@@ -149,27 +150,38 @@ bool ReadSourceValue(int i, const QString& tag, double time, bool lastValue, boo
         return false;
     const bool rows = rowMode && s->FMT == 1;
     switch (s->SRC) {
-    case kOracle: return readOracle(i, readOf(i, tag, time, lastValue, rows, method), method, valueText, values);
-    case kSqlServer: return readSqlServer(i, readOf(i, tag, time, lastValue, false, method), valueText);
-    case kAccess: return readAccess(i, readOf(i, tag, time, lastValue, rows, method), method, valueText, values);
-    case kExcel: return readExcel(i, readOf(i, tag, time, lastValue, false, method), valueText);
-    case kDbf: return readDbf(i, readOf(i, tag, time, lastValue, rows, method), method, valueText, values);
+    case kOracle:
+        return readOracle(i, readOf(i, tag, time, periodMinutes, lastValue, rows, method), method, valueText, values);
+    case kSqlServer:
+        return readSqlServer(i, readOf(i, tag, time, periodMinutes, lastValue, false, method), valueText);
+    case kAccess:
+        return readAccess(i, readOf(i, tag, time, periodMinutes, lastValue, rows, method), method, valueText, values);
+    case kExcel:
+        return readExcel(i, readOf(i, tag, time, periodMinutes, lastValue, false, method), valueText);
+    case kDbf:
+        return readDbf(i, readOf(i, tag, time, periodMinutes, lastValue, rows, method), method, valueText, values);
     case kText:
-        return s->FMT == 1 ? ReadKaldorianTextValue(i, tag, time, valueText)
-                           : ReadTextSourceValue(i, tag, time, valueText);
-    case kMySql: return readMySql(i, readOf(i, tag, time, lastValue, false, method), valueText);
-    case kInSql: return ReadInSqlValue(i, tag, time, lastValue, method, valueText);
-    case kIp21: return ReadIP21ServerVal(i, tag, time, lastValue, valueText);
+        return s->FMT == 1 ? ReadKaldorianTextValue(i, tag, time, periodMinutes, valueText)
+                           : ReadTextSourceValue(i, tag, time, periodMinutes, valueText);
+    case kMySql:
+        return readMySql(i, readOf(i, tag, time, periodMinutes, lastValue, false, method), valueText);
+    case kInSql:
+        return ReadInSqlValue(i, tag, time, periodMinutes, lastValue, method, valueText);
+    case kIp21:
+        return ReadIP21ServerVal(i, tag, time, periodMinutes, lastValue, valueText);
     case kLims: return ReadLimsValue(i, tag, time, valueText);
-    case kOvation: return ReadOphServerValue(i, tag, time, lastValue, method, valueText);
+    case kOvation:
+        return ReadOphServerValue(i, tag, time, periodMinutes, lastValue, method, valueText);
     case kPi: {
         // Each reader returns at once unless its interface is the configured one.
-        bool found = ReadPiApiValue(i, tag, time, lastValue, method, valueText);
-        ReadPiSdkValue(i, tag, time, lastValue, method, valueText, found);
+        bool found = ReadPiApiValue(i, tag, time, periodMinutes, lastValue, method, valueText);
+        ReadPiSdkValue(i, tag, time, periodMinutes, lastValue, method, valueText, found);
         return found;
     }
-    case kPhd: return ReadPhdServerValue(i, tag, time, lastValue, method, valueText);
-    case kOpcHda: return ReadOpcServerValue(i, tag, time, lastValue, method, valueText);
+    case kPhd:
+        return ReadPhdServerValue(i, tag, time, periodMinutes, lastValue, method, valueText);
+    case kOpcHda:
+        return ReadOpcServerValue(i, tag, time, periodMinutes, lastValue, method, valueText);
     default: {
         const QString refusal = SourceKindRefusal(s->SRC);
         LogSourceRead(*s, refusal.isEmpty() ? QStringLiteral("values of data sources of the kind %1 are not read in this "
@@ -181,11 +193,11 @@ bool ReadSourceValue(int i, const QString& tag, double time, bool lastValue, boo
     }
 }
 
-bool ReadSourceValue(int i, const QString& tag, double time, bool lastValue, const QString& method,
-                     QString& valueText)
+bool ReadSourceValue(int i, const QString& tag, double time, int periodMinutes, bool lastValue, const QString& method,
+    QString& valueText)
 {
     QStringList values;
-    return ReadSourceValue(i, tag, time, lastValue, false, method, valueText, values);
+    return ReadSourceValue(i, tag, time, periodMinutes, lastValue, false, method, valueText, values);
 }
 
 bool AggregateRow(int i, const SourceQuery& query, bool lastValue, const QString& method, QString& valueText,

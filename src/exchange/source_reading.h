@@ -20,18 +20,18 @@ namespace voran {
 
 struct SourceQuery;
 
-// The value of `tag` of source i (1..gSources.Count) for the period of the
-// task (gTask.BalancingPeriod) that ends at `time`, as text exactly as the
-// source delivered it; true when found. `method` is "AVG", "MIN", "MAX" or
+// The value of `tag` of source i (1..gSources.Count) for the balancing
+// period of `periodMinutes` minutes that ends at `time`, as text exactly as
+// the source delivered it; true when found. `method` is "AVG", "MIN", "MAX" or
 // "SUM" (any case); "LAST" reads as the last-value flag. `rowMode`: sources
 // in the layout of one row per tag and period (Oracle, Access, dBASE) read
 // the whole row of the period's time columns and aggregate it; `values` then
 // holds the row. The outputs are cleared first.
-bool ReadSourceValue(int i, const QString& tag, double time, bool lastValue, bool rowMode, const QString& method,
-                     QString& valueText, QStringList& values);
+bool ReadSourceValue(int i, const QString& tag, double time, int periodMinutes, bool lastValue, bool rowMode,
+    const QString& method, QString& valueText, QStringList& values);
 // The same without row mode.
-bool ReadSourceValue(int i, const QString& tag, double time, bool lastValue, const QString& method,
-                     QString& valueText);
+bool ReadSourceValue(int i, const QString& tag, double time, int periodMinutes, bool lastValue, const QString& method,
+    QString& valueText);
 
 // Runs a row statement on source i and aggregates its first row: the method
 // over its numbers, or with the last-value flag its last number (the method

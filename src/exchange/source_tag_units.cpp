@@ -188,7 +188,7 @@ void TagToMessBar(StatusPanels* bar, const QString& tag, int i)
         return;
     QString message;
     QString second;
-    if (!CheckSource(i, time, message, second)) {
+    if (!CheckSource(i, time, gTask.BalancingPeriod, message, second)) {
         WriteDebugLog({QStringLiteral("TagToMessBar: ") + message});
         return;
     }
@@ -198,7 +198,7 @@ void TagToMessBar(StatusPanels* bar, const QString& tag, int i)
         unitText = QLatin1Char('[') + unit + QLatin1Char(']');
     ShowStatusText(bar, QLatin1Char(' ') + unitText, kPanel);
     QString value;
-    ReadSourceValue(i, t, time, true, QStringLiteral("SNAP"), value);
+    ReadSourceValue(i, t, time, gTask.BalancingPeriod, true, QStringLiteral("SNAP"), value);
     ShowStatusText(bar, value + QLatin1Char(' ') + unitText, kPanel);
 }
 
@@ -218,8 +218,9 @@ std::optional<double> SourceTagValueById(const QString& sourceId, const QString&
         return std::nullopt;
     QString text;
     double value = 0;
-    if (!ReadSourceValue(i, tag.trimmed(), currentValueTime(i), true, QStringLiteral("SNAP"), text) ||
-        !TryParseNumber(text, value))
+    if (!ReadSourceValue(
+            i, tag.trimmed(), currentValueTime(i), gTask.BalancingPeriod, true, QStringLiteral("SNAP"), text)
+        || !TryParseNumber(text, value))
         return std::nullopt;
     return value;
 }

@@ -232,7 +232,8 @@ bool Pumping::connect()
             last = periodTime(start_, k - 1, period_);
     }
     QString message, second;
-    if (!CheckSource(source_, PumpReadTime(gSources[source_].STAMP, last, period_), message, second)) {
+    if (!CheckSource(
+            source_, PumpReadTime(gSources[source_].STAMP, last, period_), gTask.BalancingPeriod, message, second)) {
         if (!message.isEmpty())
             AppendReportToRunLog(message);
         if (!second.isEmpty())
@@ -289,9 +290,9 @@ void Pumping::copyValue(const PumpPair& pair, double w, const PeriodValue* read)
         kWarning + QStringLiteral("Source tag '") + pair.SourceTag + QStringLiteral("' timestamp ") +
         FormatDateTime16(w, true);
     QString text;
-    const bool found = read != nullptr
-                           ? read->found
-                           : ReadSourceValue(source_, pair.SourceTag, readTime, !run_.Average, QStringLiteral("AVG"), text);
+    const bool found = read != nullptr ? read->found
+                                       : ReadSourceValue(source_, pair.SourceTag, readTime, gTask.BalancingPeriod,
+                                           !run_.Average, QStringLiteral("AVG"), text);
     if (read != nullptr)
         text = read->text;
     if (!found) {
@@ -354,7 +355,7 @@ void Pumping::copyPair(const PumpPair& pair)
                 break;
             times.push_back(PumpReadTime(gSources[source_].STAMP, w, period_));
         }
-        read = ReadLastValuesOfPeriods(source_, pair.SourceTag, times);
+        read = ReadLastValuesOfPeriods(source_, pair.SourceTag, times, gTask.BalancingPeriod);
     }
     for (long long k = 0;; ++k) {
         const double w = periodTime(start_, k, period_);

@@ -166,13 +166,13 @@ const TextSourceCacheEntry* LoadTextSourceFile(int i, const QString& stem, doubl
     return &entry;
 }
 
-bool ReadTextSourceValue(int i, const QString& tag, double time, QString& valueText)
+bool ReadTextSourceValue(int i, const QString& tag, double time, int periodMinutes, QString& valueText)
 {
     valueText.clear();
     const SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return false;
-    const double start = AddMinutes(time, -gTask.BalancingPeriod);
+    const double start = AddMinutes(time, -periodMinutes);
     const TextSourceCacheEntry* f = LoadTextSourceFile(i, s->VTAB, start);
     if (f == nullptr || f->Cells.isEmpty())
         return false;
@@ -206,13 +206,13 @@ bool ReadTextSourceValue(int i, const QString& tag, double time, QString& valueT
     return false;
 }
 
-bool ReadKaldorianTextValue(int i, const QString& tag, double time, QString& valueText)
+bool ReadKaldorianTextValue(int i, const QString& tag, double time, int periodMinutes, QString& valueText)
 {
     valueText.clear();
     const SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return false;
-    const int p = gTask.BalancingPeriod;
+    const int p = periodMinutes;
     const double start = AddMinutes(time, -p);
     const TextSourceCacheEntry* f = LoadTextSourceFile(i, s->VTAB, start);
     if (f == nullptr)

@@ -30,14 +30,14 @@ const TextSourceCacheEntry* LoadTextSourceFile(int i, const QString& stem, doubl
 // the tag's row whose date cell lies on the day of the period's start and
 // within 2 seconds of it; in a file of only tag and value columns the tag's
 // row. Found also when the cell is empty. The period is gTask's.
-bool ReadTextSourceValue(int i, const QString& tag, double time, QString& valueText);
+bool ReadTextSourceValue(int i, const QString& tag, double time, int periodMinutes, QString& valueText);
 
 // Layout of one file per day, one row per tag and one column per time of day:
 // the column of the period's start (STAMP 0) or of the time itself (STAMP 1
 // and 2), "00:00" for a daily period; found when it reads as a number. When
 // the source check measured a step between the columns (TextFileStep) that is
 // shorter than the period and fits it, the columns of the period are averaged.
-bool ReadKaldorianTextValue(int i, const QString& tag, double time, QString& valueText);
+bool ReadKaldorianTextValue(int i, const QString& tag, double time, int periodMinutes, QString& valueText);
 
 // Empties gTextSourceCache (one empty entry); the parsed files stay.
 void ClearTextSourceCache();

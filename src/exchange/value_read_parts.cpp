@@ -1,7 +1,6 @@
 #include "exchange/value_read_parts.h"
 
 #include "core/messages/messages.h"
-#include "core/task/task.h"
 #include "sources/sources.h"
 
 namespace voran {
@@ -11,12 +10,12 @@ void LogSourceRead(const SourceTableEntry& s, const QString& text)
     WriteDebugLog({QStringLiteral("ReadSourceValue: data source ") + s.ID + QStringLiteral(": ") + text});
 }
 
-ValueRead PeriodValueRead(const QString& tag, double time, bool lastValue, const QString& method)
+ValueRead PeriodValueRead(const QString& tag, double time, int periodMinutes, bool lastValue, const QString& method)
 {
     ValueRead r;
     r.tag = tag;
     r.time = time;
-    r.periodMinutes = gTask.BalancingPeriod;
+    r.periodMinutes = periodMinutes;
     const QString m = method.trimmed().toUpper();
     r.lastValue = lastValue || m == QLatin1String("LAST");
     r.function = m.isEmpty() || m == QLatin1String("LAST") ? QStringLiteral("AVG") : m;

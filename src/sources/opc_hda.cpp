@@ -441,13 +441,13 @@ QStringList BrowseOpcItems(OpcHdaSession& session)
 
 // ---- sources and targets ----------------------------------------------------------------
 
-bool FetchOpcValue(int i, const QString& tag, double time, const QString& method, QString& valueText)
+bool FetchOpcValue(int i, const QString& tag, double time, int periodMinutes, const QString& method, QString& valueText)
 {
     valueText.clear();
     if (tag.trimmed().isEmpty() || !PrepareOpcItem(i, tag))
         return false;
     const bool last = method.trimmed().compare(QLatin1String("LAST"), Qt::CaseInsensitive) == 0;
-    const double start = last ? time - 1.0 / 86400.0 : AddMinutes(time, -gTask.BalancingPeriod);
+    const double start = last ? time - 1.0 / 86400.0 : AddMinutes(time, -periodMinutes);
     QString qualityText;
     QString errorText;
     int quality = 0;
@@ -464,13 +464,13 @@ bool FetchOpcValue(int i, const QString& tag, double time, const QString& method
     return true;
 }
 
-bool ReadOpcServerValue(int i, const QString& tag, double time, bool lastValue, const QString& method,
-                        QString& valueText)
+bool ReadOpcServerValue(int i, const QString& tag, double time, int periodMinutes, bool lastValue,
+    const QString& method, QString& valueText)
 {
     valueText.clear();
     if (!IsReadableHistorianSource(i, 3))
         return false;
-    return FetchOpcValue(i, tag, time, lastValue ? QStringLiteral("LAST") : method, valueText);
+    return FetchOpcValue(i, tag, time, periodMinutes, lastValue ? QStringLiteral("LAST") : method, valueText);
 }
 
 bool WriteOpcValue(int i, const QString& tag, double t, double value, int quality)

@@ -110,9 +110,10 @@ bool DeleteOpcHdaValues(OpcHdaSession& session, double start, double end, QList<
 QStringList BrowseOpcItems(OpcHdaSession& session);
 
 // The reader: three beeps and nothing in the Kaldorian layout.
-bool FetchOpcValue(int i, const QString& tag, double time, const QString& method, QString& valueText);
-bool ReadOpcServerValue(int i, const QString& tag, double time, bool lastValue, const QString& method,
-                        QString& valueText);
+bool FetchOpcValue(
+    int i, const QString& tag, double time, int periodMinutes, const QString& method, QString& valueText);
+bool ReadOpcServerValue(int i, const QString& tag, double time, int periodMinutes, bool lastValue,
+    const QString& method, QString& valueText);
 // Writes at the start of the balancing interval that ends at t with the
 // quality of the run (192 converged and QMIN below 1, 64 one of them, 0
 // neither); a missing value deletes from the start to the start.

@@ -176,14 +176,14 @@ QString PhdReductionType(const QString& method)
     return PiSdkSummaryName(PiSdkSummaryType(method));
 }
 
-bool FetchPhdValue(int i, const QString& tag, double time, const QString& method, QString& valueText)
+bool FetchPhdValue(int i, const QString& tag, double time, int periodMinutes, const QString& method, QString& valueText)
 {
     valueText.clear();
     if (tag.trimmed().isEmpty() || !OpenPhdSource(i))
         return false;
     PhdData* phd = phdOf(i);
     const SourceTableEntry& s = gSources[i];
-    const int p = gTask.BalancingPeriod;
+    const int p = periodMinutes;
     const bool last = method.trimmed().compare(QLatin1String("LAST"), Qt::CaseInsensitive) == 0;
     const double start = last ? time - 1.0 / 86400.0 : AddMinutes(time, -p);
     double startTime = start;
@@ -244,13 +244,13 @@ bool FetchPhdValue(int i, const QString& tag, double time, const QString& method
     return !valueText.isEmpty();
 }
 
-bool ReadPhdServerValue(int i, const QString& tag, double time, bool lastValue, const QString& method,
-                        QString& valueText)
+bool ReadPhdServerValue(int i, const QString& tag, double time, int periodMinutes, bool lastValue,
+    const QString& method, QString& valueText)
 {
     valueText.clear();
     if (!IsReadableHistorianSource(i, 3))
         return false;
-    return FetchPhdValue(i, tag, time, lastValue ? QStringLiteral("LAST") : method, valueText);
+    return FetchPhdValue(i, tag, time, periodMinutes, lastValue ? QStringLiteral("LAST") : method, valueText);
 }
 
 bool WritePhdValue(int i, const QString& tag, double t, double value)

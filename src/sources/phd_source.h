@@ -62,10 +62,11 @@ bool ConnectPhdSource(int i, QString& message);
 QString PhdReductionType(const QString& method);
 // The value of the tag at the data time: the reduction of the balancing
 // interval (one second before time for "LAST") as the source's STAMP places it.
-bool FetchPhdValue(int i, const QString& tag, double time, const QString& method, QString& valueText);
+bool FetchPhdValue(
+    int i, const QString& tag, double time, int periodMinutes, const QString& method, QString& valueText);
 // The reader of a PHD source: three beeps and nothing in the Kaldorian layout.
-bool ReadPhdServerValue(int i, const QString& tag, double time, bool lastValue, const QString& method,
-                        QString& valueText);
+bool ReadPhdServerValue(int i, const QString& tag, double time, int periodMinutes, bool lastValue,
+    const QString& method, QString& valueText);
 // Writes the value at the start of the balancing interval that ends at t
 // (Modify with confidence 100); a missing value removes the stored one.
 bool WritePhdValue(int i, const QString& tag, double t, double value);

@@ -260,8 +260,8 @@ void ReadPIServerValsSDK(const QString& tag, double start, double end, int perio
     FillPiSdkGaps(periodSeconds, times, values);
 }
 
-void ReadPiSdkValue(int i, const QString& tag, double time, bool lastValue, const QString& method,
-                    QString& valueText, bool& ok)
+void ReadPiSdkValue(int i, const QString& tag, double time, int periodMinutes, bool lastValue, const QString& method,
+    QString& valueText, bool& ok)
 {
     if (!UsePiSdk())
         return;
@@ -281,13 +281,13 @@ void ReadPiSdkValue(int i, const QString& tag, double time, bool lastValue, cons
     if (!SelectPiSdkServer(i, message))
         return;
     const bool snapshot = method.trimmed().compare(QLatin1String("SNAP"), Qt::CaseInsensitive) == 0;
-    const double start = snapshot || lastValue ? time - 1.0 / 86400.0 : PrevIntervalTime(time);
+    const double start = snapshot || lastValue ? time - 1.0 / 86400.0 : AddMinutes(time, -periodMinutes);
     QList<double> times;
     QStringList values;
     QList<float> percentGood;
     bool found = false;
-    ReadPIServerValsSDK(tag, start, time, gTask.BalancingPeriod * 60, times, values, percentGood, found,
-                        snapshot || lastValue ? 5 : PiSdkSummaryType(method));
+    ReadPIServerValsSDK(tag, start, time, periodMinutes * 60, times, values, percentGood, found,
+        snapshot || lastValue ? 5 : PiSdkSummaryType(method));
     if (found && !values.isEmpty()) {
         valueText = values.last().trimmed();
         ok = true;

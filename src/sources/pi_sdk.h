@@ -56,8 +56,8 @@ QString PiSdkSummaryName(int type);
 
 // The value of the tag of source i for the balancing interval that ends at
 // time (nothing at all without the PI SDK configured).
-void ReadPiSdkValue(int i, const QString& tag, double time, bool lastValue, const QString& method,
-                    QString& valueText, bool& ok);
+void ReadPiSdkValue(int i, const QString& tag, double time, int periodMinutes, bool lastValue, const QString& method,
+    QString& valueText, bool& ok);
 // The summaries of the tag from start to end in steps of periodSeconds
 // (dates as local date-time values), of the summary type; gaps filled for
 // 1800 and 3600 seconds (FillPiSdkGaps). ok when an item came back and the

@@ -47,7 +47,11 @@ void installPropertyServices()
 // task of its own and takes from the result analyses.
 void installEvaluatorServices()
 {
-    InstallSourceValueReader(ReadSourceValue);
+    // The equations read for the period of the program's task.
+    InstallSourceValueReader(
+        [](int source, const QString& tag, double time, bool lastValue, const QString& method, QString& valueText) {
+            return ReadSourceValue(source, tag, time, gTask.BalancingPeriod, lastValue, method, valueText);
+        });
     // The temporary task's run shows its progress where the run around it does.
     InstallReadingsSolver([](Kind kind, int excluded, const QList<Reading>& readings) {
         return SolveReadingsInTempTask(gCallerForm, KindCode(kind), excluded, readings);

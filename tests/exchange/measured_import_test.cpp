@@ -147,8 +147,12 @@ TEST_F(MeasuredImport, AnImportIntoAnotherRecordFillsThatRecordAndLeavesTheProgr
     // The record the caller binds is the one read and written: its
     // definitions (TOA's is not read there), read values, the period, the
     // standard value of the missing item and its type when it is made
-    // unmeasured. The program's task keeps every field.
+    // unmeasured. The program's task keeps every field. The source holds
+    // rows at the full hours only: the record's hour finds them, where the
+    // program's half hour would check and read for 09:30.
     TaskModel task = gTask;
+    gTask.BalancingPeriod = 30;
+    before_ = gTask;
     task.Streams.Source[2] = QStringLiteral("?:FI102[KG/H]");
     task.Streams.MeasuredValue[2] = 33;
     task.Streams.MeasuredValue[6] = 77;

@@ -173,7 +173,7 @@ protected:
     QString readBack(const QString& tag, double t = DateSerial(2024, 3, 1) + TimeSerial(6, 0, 0)) const
     {
         QString value;
-        ReadSourceValue(1, tag, t, false, QStringLiteral("AVG"), value);
+        ReadSourceValue(1, tag, t, gTask.BalancingPeriod, false, QStringLiteral("AVG"), value);
         return value;
     }
 

@@ -264,8 +264,8 @@ QString readAsSource(int kind, const QString& cnn, const QString& table, const Q
     s.VTP = QStringLiteral("N");
     s.STAMP = 2;
     QString value;
-    EXPECT_TRUE(ReadSourceValue(i, tag, DateSerial(2024, 3, 1) + TimeSerial(6, 0, 0), false, QStringLiteral("AVG"),
-                                value));
+    EXPECT_TRUE(ReadSourceValue(i, tag, DateSerial(2024, 3, 1) + TimeSerial(6, 0, 0), gTask.BalancingPeriod, false,
+        QStringLiteral("AVG"), value));
     return value;
 }
 
@@ -406,8 +406,8 @@ TEST_F(MariaDbExport, StampsPutTheRowsAtTheStartCentreAndEndOfThePeriod)
         EXPECT_FALSE(gSources[1].Connection.isOpen());
         // A source of the same stamp reads the value back for the period.
         QString value;
-        EXPECT_TRUE(ReadSourceValue(1, QStringLiteral("F:FEED.C"), DateSerial(2024, 3, 1) + TimeSerial(6, 0, 0), false,
-                                    QStringLiteral("AVG"), value));
+        EXPECT_TRUE(ReadSourceValue(1, QStringLiteral("F:FEED.C"), DateSerial(2024, 3, 1) + TimeSerial(6, 0, 0),
+            gTask.BalancingPeriod, false, QStringLiteral("AVG"), value));
         EXPECT_EQ(value.toDouble(), 10.5) << stamp;
     }
 }

@@ -273,7 +273,7 @@ protected:
     {
         gTask.BalancingPeriod = 60;
         QString value;
-        if (!ReadSourceValue(2, tag, AddMinutes(w, 60), false, QStringLiteral("AVG"), value))
+        if (!ReadSourceValue(2, tag, AddMinutes(w, 60), gTask.BalancingPeriod, false, QStringLiteral("AVG"), value))
             return QStringLiteral("-");
         return value;
     }
@@ -597,11 +597,13 @@ TEST_F(PumpingOnMariaDb, LastValuesOfARunOfPeriodsAreThoseOfEachPeriodsOwnRead)
                 e.VTP = QLatin1String(column) == QLatin1String("VAL") ? QStringLiteral("N") : QStringLiteral("T");
                 e.STAMP = stamp;
                 const std::vector<double> t = times(stamp);
-                const std::vector<PeriodValue> together = ReadLastValuesOfPeriods(1, QLatin1String(tag), t);
+                const std::vector<PeriodValue> together
+                    = ReadLastValuesOfPeriods(1, QLatin1String(tag), t, gTask.BalancingPeriod);
                 ASSERT_EQ(together.size(), t.size()) << column << " " << stamp << " " << tag;
                 for (size_t k = 0; k < t.size(); ++k) {
                     QString text = QStringLiteral("old");
-                    const bool single = ReadSourceValue(1, QLatin1String(tag), t[k], true, QStringLiteral("AVG"), text);
+                    const bool single = ReadSourceValue(
+                        1, QLatin1String(tag), t[k], gTask.BalancingPeriod, true, QStringLiteral("AVG"), text);
                     EXPECT_EQ(together[k].found, single) << column << " " << stamp << " " << tag << " " << k;
                     EXPECT_EQ(together[k].text, single ? text : QString()) << column << " " << stamp << " " << tag << " " << k;
                     found += single ? 1 : 0;
@@ -613,7 +615,8 @@ TEST_F(PumpingOnMariaDb, LastValuesOfARunOfPeriodsAreThoseOfEachPeriodsOwnRead)
     e.VCOL = QStringLiteral("VAL");
     e.VTP = QStringLiteral("N");
     e.STAMP = 0;
-    const std::vector<PeriodValue> ft0 = ReadLastValuesOfPeriods(1, QStringLiteral("FT0"), times(0));
+    const std::vector<PeriodValue> ft0
+        = ReadLastValuesOfPeriods(1, QStringLiteral("FT0"), times(0), gTask.BalancingPeriod);
     ASSERT_EQ(ft0.size(), 9u);
     EXPECT_FALSE(ft0[4].found);
     EXPECT_TRUE(ft0[5].found);
@@ -621,12 +624,12 @@ TEST_F(PumpingOnMariaDb, LastValuesOfARunOfPeriodsAreThoseOfEachPeriodsOwnRead)
     EXPECT_EQ(ft0[8].text, QStringLiteral("7"));
 
     e.DCOL = QStringLiteral("STAMPTEXT");
-    EXPECT_TRUE(ReadLastValuesOfPeriods(1, QStringLiteral("FT1"), times(0)).empty());
+    EXPECT_TRUE(ReadLastValuesOfPeriods(1, QStringLiteral("FT1"), times(0), gTask.BalancingPeriod).empty());
     e.DCOL = QStringLiteral("DAT");
     e.FMT = 1;
-    EXPECT_TRUE(ReadLastValuesOfPeriods(1, QStringLiteral("FT1"), times(0)).empty());
+    EXPECT_TRUE(ReadLastValuesOfPeriods(1, QStringLiteral("FT1"), times(0), gTask.BalancingPeriod).empty());
     e.FMT = 0;
-    EXPECT_TRUE(ReadLastValuesOfPeriods(1, QStringLiteral("FT1"), {}).empty());
+    EXPECT_TRUE(ReadLastValuesOfPeriods(1, QStringLiteral("FT1"), {}, gTask.BalancingPeriod).empty());
 }
 
 }  // namespace

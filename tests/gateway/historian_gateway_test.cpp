@@ -161,7 +161,9 @@ protected:
     static QString read(const QString& tag, const QString& method = QStringLiteral("AVG"), double time = at(6, 0))
     {
         QString value;
-        return ReadSourceValue(1, tag, time, false, method, value) ? value : QStringLiteral("<not found>");
+        return ReadSourceValue(1, tag, time, gTask.BalancingPeriod, false, method, value)
+            ? value
+            : QStringLiteral("<not found>");
     }
 };
 
@@ -353,7 +355,8 @@ TEST_F(GatewayOverTls, IsReachedOnlyWithItsAuthority)
         CloseSourceConnections();
         addSource(QStringLiteral("HIS"), kPi, QString()).SRV = kServer;
         QString value;
-        const bool found = ReadSourceValue(1, QStringLiteral("FI101"), at(6, 0), false, QStringLiteral("AVG"), value);
+        const bool found = ReadSourceValue(
+            1, QStringLiteral("FI101"), at(6, 0), gTask.BalancingPeriod, false, QStringLiteral("AVG"), value);
         EXPECT_EQ(found, !authority.isEmpty());
         EXPECT_EQ(value, authority.isEmpty() ? QString() : QStringLiteral("20"));
     }
@@ -390,8 +393,10 @@ TEST_F(GatewayOpcCertificates, AnUntrustedServerIsReadOnlyOnceItsCertificateIsTr
     const auto readEncrypted = [&useEncrypted] {
         useEncrypted();
         QString value;
-        return ReadSourceValue(1, QStringLiteral("FI101"), at(6, 0), false, QStringLiteral("AVG"), value)
-                   ? value : QStringLiteral("<not found>");
+        return ReadSourceValue(
+                   1, QStringLiteral("FI101"), at(6, 0), gTask.BalancingPeriod, false, QStringLiteral("AVG"), value)
+            ? value
+            : QStringLiteral("<not found>");
     };
     EXPECT_EQ(readEncrypted(), QStringLiteral("<not found>"));
     const QStringList lines = rig.gatewayLog().split(u'\n').filter(QStringLiteral("is not trusted"));

@@ -202,7 +202,7 @@ protected:
     static QString read(int i, const QString& tag, double time, bool last, const QString& method)
     {
         QString value;
-        return ReadSourceValue(i, tag, time, last, method, value) ? value : QStringLiteral("-");
+        return ReadSourceValue(i, tag, time, gTask.BalancingPeriod, last, method, value) ? value : QStringLiteral("-");
     }
     static double end(int day, int hour) { return DateSerial(2024, 3, day) + TimeSerial(hour, 0, 0); }
     static QString head(const QString& id) { return GetText(1157) + QLatin1Char(' ') + id + QStringLiteral("; "); }
@@ -269,20 +269,24 @@ TEST_F(FileReads, ADatedDbaseRowIsAggregatedByTheMethodOrItsLastValue)
     const int i = gSources.Count;
     QString value;
     QStringList values;
-    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(1, 6), false, false, QStringLiteral("AVG"), value, values));
+    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(1, 6), gTask.BalancingPeriod, false, false,
+        QStringLiteral("AVG"), value, values));
     EXPECT_EQ(value, QStringLiteral("6"));
-    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(1, 6), false, true, QStringLiteral("AVG"), value, values));
+    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(1, 6), gTask.BalancingPeriod, false, true,
+        QStringLiteral("AVG"), value, values));
     EXPECT_EQ(value, QStringLiteral("11.5"));
     EXPECT_EQ(values.size(), 24);
-    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(1, 6), true, true, QStringLiteral("AVG"), value, values));
+    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(1, 6), gTask.BalancingPeriod, true, true,
+        QStringLiteral("AVG"), value, values));
     EXPECT_EQ(value, QStringLiteral("22"));
     // No file for the next day.
-    EXPECT_FALSE(ReadSourceValue(i, QStringLiteral("FI101"), end(2, 6), false, true, QStringLiteral("AVG"), value, values));
+    EXPECT_FALSE(ReadSourceValue(i, QStringLiteral("FI101"), end(2, 6), gTask.BalancingPeriod, false, true,
+        QStringLiteral("AVG"), value, values));
 
     // The check finds the dated file of the period.
     QString message, second;
-    EXPECT_TRUE(CheckSource(i, end(1, 6), message, second)) << message.toStdString();
-    EXPECT_FALSE(CheckSource(i, end(2, 6), message, second));
+    EXPECT_TRUE(CheckSource(i, end(1, 6), gTask.BalancingPeriod, message, second)) << message.toStdString();
+    EXPECT_FALSE(CheckSource(i, end(2, 6), gTask.BalancingPeriod, message, second));
     EXPECT_EQ(message, head(QStringLiteral("DBFROWS")) + GetText(978) + QStringLiteral(" '") + root +
                            QStringLiteral("2024/03/TH240302.DBF' ") + GetText(488));
 }
@@ -292,10 +296,10 @@ TEST_F(FileReads, TheCheckOfAWorkbookLooksForItsSheet)
     writeWorkbook();
     QString message, second;
     const int i = workbookSource(0);
-    EXPECT_TRUE(CheckSource(i, end(1, 6), message, second)) << message.toStdString();
+    EXPECT_TRUE(CheckSource(i, end(1, 6), gTask.BalancingPeriod, message, second)) << message.toStdString();
     EXPECT_TRUE(gSources[i].Connection.isOpen());
     const int missing = workbookSource(0, 0, QStringLiteral("Other"));
-    EXPECT_FALSE(CheckSource(missing, end(1, 6), message, second));
+    EXPECT_FALSE(CheckSource(missing, end(1, 6), gTask.BalancingPeriod, message, second));
     EXPECT_EQ(message, head(gSources[missing].ID) + GetText(1284) + QStringLiteral("Other$'"));
     EXPECT_TRUE(second.isEmpty());
     // A file that is no workbook cannot be opened.
@@ -305,7 +309,7 @@ TEST_F(FileReads, TheCheckOfAWorkbookLooksForItsSheet)
     bad.close();
     gSources[missing].CNN = folder_ + QStringLiteral("bad.xlsx");
     gSources[missing].Connection.reset();
-    EXPECT_FALSE(CheckSource(missing, end(1, 6), message, second));
+    EXPECT_FALSE(CheckSource(missing, end(1, 6), gTask.BalancingPeriod, message, second));
     EXPECT_EQ(message, head(gSources[missing].ID) + GetText(406) + QStringLiteral(" - ") + folder_ + QStringLiteral("bad.xlsx"));
 }
 
@@ -322,7 +326,7 @@ TEST_F(FileReads, AnAccessFileThatCannotBeOpenedFailsItsCheckAndReadsNothing)
     e.VCOL = QStringLiteral("VAL");
     const int i = gSources.Count;
     QString message, second;
-    EXPECT_FALSE(CheckSource(i, end(1, 6), message, second));
+    EXPECT_FALSE(CheckSource(i, end(1, 6), gTask.BalancingPeriod, message, second));
     EXPECT_EQ(message, head(QStringLiteral("MDB1")) + GetText(406) + QStringLiteral(" - ") + folder_ + QStringLiteral("plant.mdb"));
     EXPECT_EQ(read(i, QStringLiteral("FI101"), end(1, 6), false, QStringLiteral("AVG")), QStringLiteral("-"));
 }
@@ -360,26 +364,34 @@ TEST_F(FileReads, AnAccessRowPerTagAndDayGivesItsTimeColumnOrTheWholeRow)
     QString value;
     QStringList values;
     // An hour that starts the day: the row of the day, the column of the hour.
-    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(1, 1), false, false, QStringLiteral("AVG"), value, values));
+    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(1, 1), gTask.BalancingPeriod, false, false,
+        QStringLiteral("AVG"), value, values));
     EXPECT_EQ(value, QStringLiteral("1"));
-    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI102"), end(1, 1), false, false, QStringLiteral("AVG"), value, values));
+    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI102"), end(1, 1), gTask.BalancingPeriod, false, false,
+        QStringLiteral("AVG"), value, values));
     EXPECT_EQ(value, QStringLiteral("101"));
 
     // A daily period: the day's row by its date; its 24th hour is empty.
     gTask.BalancingPeriod = 1440;
-    EXPECT_FALSE(ReadSourceValue(i, QStringLiteral("FI101"), end(2, 0), false, false, QStringLiteral("AVG"), value, values));
-    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI102"), end(2, 0), false, false, QStringLiteral("AVG"), value, values));
+    EXPECT_FALSE(ReadSourceValue(i, QStringLiteral("FI101"), end(2, 0), gTask.BalancingPeriod, false, false,
+        QStringLiteral("AVG"), value, values));
+    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI102"), end(2, 0), gTask.BalancingPeriod, false, false,
+        QStringLiteral("AVG"), value, values));
     EXPECT_EQ(value, QStringLiteral("124"));
     // Row mode: every hour of the row, the empty ones left out.
-    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(2, 0), false, true, QStringLiteral("AVG"), value, values));
+    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(2, 0), gTask.BalancingPeriod, false, true,
+        QStringLiteral("AVG"), value, values));
     EXPECT_EQ(value, QStringLiteral("11.5"));
     EXPECT_EQ(values.size(), 24);
-    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(2, 0), false, true, QStringLiteral("MAX"), value, values));
+    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(2, 0), gTask.BalancingPeriod, false, true,
+        QStringLiteral("MAX"), value, values));
     EXPECT_EQ(value, QStringLiteral("22"));
-    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(2, 0), true, true, QStringLiteral("AVG"), value, values));
+    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(2, 0), gTask.BalancingPeriod, true, true,
+        QStringLiteral("AVG"), value, values));
     EXPECT_EQ(value, QStringLiteral("22"));
     // No row for the next day.
-    EXPECT_FALSE(ReadSourceValue(i, QStringLiteral("FI101"), end(3, 0), false, true, QStringLiteral("AVG"), value, values));
+    EXPECT_FALSE(ReadSourceValue(i, QStringLiteral("FI101"), end(3, 0), gTask.BalancingPeriod, false, true,
+        QStringLiteral("AVG"), value, values));
 }
 
 TEST_F(FileReads, AnAccessRowPerTagAndMonthIsKeyedByTheMonth)
@@ -391,13 +403,15 @@ TEST_F(FileReads, AnAccessRowPerTagAndMonthIsKeyedByTheMonth)
     for (const bool rows : {false, true}) {
         QString value;
         QStringList values;
-        ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(8, 0), false, rows, QStringLiteral("AVG"), value, values))
+        ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(8, 0), gTask.BalancingPeriod, false, rows,
+            QStringLiteral("AVG"), value, values))
             << rows;
         EXPECT_EQ(value, QStringLiteral("70")) << rows;
     }
     // The first of March closes February's row.
     QString value;
-    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(1, 0), false, QStringLiteral("AVG"), value));
+    ASSERT_TRUE(ReadSourceValue(
+        i, QStringLiteral("FI101"), end(1, 0), gTask.BalancingPeriod, false, QStringLiteral("AVG"), value));
     EXPECT_EQ(value, QStringLiteral("-1"));
 }
 
@@ -406,11 +420,11 @@ TEST_F(FileReads, TheCheckOfAnAccessSourceLooksForItsTable)
     writeAccess();
     QString message, second;
     const int i = accessSource(0);
-    EXPECT_TRUE(CheckSource(i, end(1, 6), message, second)) << message.toStdString();
+    EXPECT_TRUE(CheckSource(i, end(1, 6), gTask.BalancingPeriod, message, second)) << message.toStdString();
     EXPECT_TRUE(gSources[i].Connection.isOpen());
     const int missing = accessSource(0);
     gSources[missing].VTAB = QStringLiteral("OTHER");
-    EXPECT_FALSE(CheckSource(missing, end(1, 6), message, second));
+    EXPECT_FALSE(CheckSource(missing, end(1, 6), gTask.BalancingPeriod, message, second));
     EXPECT_EQ(message, head(gSources[missing].ID) + GetText(1427) + QStringLiteral("OTHER'"));
     EXPECT_EQ(read(missing, QStringLiteral("FI101"), end(1, 6), false, QStringLiteral("AVG")), QStringLiteral("-"));
 }

@@ -146,7 +146,9 @@ protected:
     static QString read(int i, const QString& tag, bool last = false, const QString& method = QStringLiteral("AVG"))
     {
         QString value;
-        return ReadSourceValue(i, tag, at(6, 0), last, method, value) ? value : QStringLiteral("<not found>");
+        return ReadSourceValue(i, tag, at(6, 0), gTask.BalancingPeriod, last, method, value)
+            ? value
+            : QStringLiteral("<not found>");
     }
 
     static QStringList setProperties()
@@ -323,7 +325,7 @@ TEST_F(OpcPhdSources, OpcConnectsWithANodeOnlyWhenOneIsGivenAndNeverWithoutAServ
     gSources[3].SRV = QStringLiteral("  ");
     EXPECT_EQ(read(3, QStringLiteral("Area1/FI101")), QStringLiteral("<not found>"));
     QString check, second;
-    EXPECT_FALSE(CheckSource(3, at(6, 0), check, second));
+    EXPECT_FALSE(CheckSource(3, at(6, 0), gTask.BalancingPeriod, check, second));
     EXPECT_EQ(check, QStringLiteral("Cannot connect to the OPC HDA data source OPC1 ... "));
     EXPECT_TRUE(standIn()->operations().isEmpty());
 }
@@ -496,14 +498,14 @@ TEST_F(OpcPhdSources, KaldorianLayoutBeepsThreeTimesAndFindsNothing)
 TEST_F(OpcPhdSources, ChecksGiveTheConnectorsMessages)
 {
     QString check, second;
-    EXPECT_TRUE(CheckSource(1, at(6, 0), check, second)) << check.toStdString();
-    EXPECT_TRUE(CheckSource(3, at(6, 0), check, second)) << check.toStdString();
+    EXPECT_TRUE(CheckSource(1, at(6, 0), gTask.BalancingPeriod, check, second)) << check.toStdString();
+    EXPECT_TRUE(CheckSource(3, at(6, 0), gTask.BalancingPeriod, check, second)) << check.toStdString();
     gSources[1].SRV = QStringLiteral("NOHOST");
-    EXPECT_FALSE(CheckSource(1, at(6, 0), check, second));
+    EXPECT_FALSE(CheckSource(1, at(6, 0), gTask.BalancingPeriod, check, second));
     EXPECT_EQ(check, QStringLiteral("Cannot connect to the PHD data source PHD1 ... No PHD host"));
     gSources[4].SRV = QStringLiteral("NOSERVER");
     test::recorder().clear();
-    EXPECT_FALSE(CheckSource(4, at(6, 0), check, second));
+    EXPECT_FALSE(CheckSource(4, at(6, 0), gTask.BalancingPeriod, check, second));
     EXPECT_TRUE(check.startsWith(QStringLiteral("Cannot connect to the OPC HDA data source OPC2 ... ")))
         << check.toStdString();
     ASSERT_EQ(test::recorder().shown.size(), 1u);
@@ -512,7 +514,7 @@ TEST_F(OpcPhdSources, ChecksGiveTheConnectorsMessages)
     // In automatic mode the box goes to the run log.
     test::recorder().clear();
     gAppState.AutomaticMode = true;
-    EXPECT_FALSE(CheckSource(4, at(6, 0), check, second));
+    EXPECT_FALSE(CheckSource(4, at(6, 0), gTask.BalancingPeriod, check, second));
     EXPECT_TRUE(test::recorder().shown.empty());
 }
 
@@ -535,9 +537,9 @@ TEST_F(OpcPhdSources, ClosingLogsOutOfPhdDisconnectsOpcAndAStoppedGatewayFailsIn
     gone.stop();
     setGateway(port, 300);
     QString check, second;
-    EXPECT_FALSE(CheckSource(1, at(6, 0), check, second));
+    EXPECT_FALSE(CheckSource(1, at(6, 0), gTask.BalancingPeriod, check, second));
     EXPECT_TRUE(check.startsWith(GetText(2108))) << check.toStdString();
-    EXPECT_FALSE(CheckSource(3, at(6, 0), check, second));
+    EXPECT_FALSE(CheckSource(3, at(6, 0), gTask.BalancingPeriod, check, second));
     EXPECT_TRUE(check.startsWith(GetText(2245))) << check.toStdString();
     EXPECT_EQ(read(1, QStringLiteral("FI101")), QStringLiteral("<not found>"));
     EXPECT_EQ(read(3, QStringLiteral("Area1/FI101")), QStringLiteral("<not found>"));

@@ -139,7 +139,9 @@ protected:
                         double time = at(6, 0))
     {
         QString value;
-        return ReadSourceValue(i, tag, time, last, method, value) ? value : QStringLiteral("<not found>");
+        return ReadSourceValue(i, tag, time, gTask.BalancingPeriod, last, method, value)
+            ? value
+            : QStringLiteral("<not found>");
     }
 
     int countOf(const QString& op) const { return int(standIn()->requestsOf(op).size()); }
@@ -292,7 +294,7 @@ TEST_F(PiSources, AMissingLibraryGivesFiftyThreeAndAMissingRoutineFourHundredFif
     EXPECT_FALSE(gSources.PiSessionOpen);
     EXPECT_EQ(read(1, QStringLiteral("FI101")), QStringLiteral("<not found>"));
     QString checkMessage, second;
-    EXPECT_FALSE(CheckSource(1, at(6, 0), checkMessage, second));
+    EXPECT_FALSE(CheckSource(1, at(6, 0), gTask.BalancingPeriod, checkMessage, second));
     EXPECT_EQ(checkMessage, message);
 
     // A library without the PI API's routines.
@@ -345,11 +347,11 @@ TEST_F(PiSources, ASilentOrStoppedGatewayFailsWithinItsTimeout)
     gone.stop();
     setGateway(QStringLiteral(VORAN_PIAPI_LIBRARY), port, 300);
     QString check, second;
-    EXPECT_FALSE(CheckSource(1, at(6, 0), check, second));
+    EXPECT_FALSE(CheckSource(1, at(6, 0), gTask.BalancingPeriod, check, second));
     EXPECT_EQ(check, GetText(1547));
     gCfg.PiSdk = 1;
     EXPECT_EQ(read(1, QStringLiteral("FI101")), QStringLiteral("<not found>"));
-    EXPECT_FALSE(CheckSource(1, at(6, 0), check, second));
+    EXPECT_FALSE(CheckSource(1, at(6, 0), gTask.BalancingPeriod, check, second));
     EXPECT_TRUE(check.contains(QStringLiteral("no connection to the historian gateway"))) << check.toStdString();
 }
 

@@ -52,7 +52,7 @@ protected:
     {
         gTask.BalancingPeriod = period;
         QString m, s;
-        const bool ok = CheckSource(i, At(8, 10), m, s);
+        const bool ok = CheckSource(i, At(8, 10), gTask.BalancingPeriod, m, s);
         if (message)
             *message = m;
         if (second)
@@ -95,10 +95,11 @@ TEST_F(SourceChecks, TheBasisOfARowPerPeriodMustBeThePeriod)
         e.FMT = 1;
         e.BASIS = c.basis;
         gTask.BalancingPeriod = c.period;
-        EXPECT_EQ(IsSourceBasisOK(gSources.Count), c.passes) << c.kind << " " << c.vtab << " " << c.basis << " " << c.period;
+        EXPECT_EQ(IsSourceBasisOK(gSources.Count, gTask.BalancingPeriod), c.passes)
+            << c.kind << " " << c.vtab << " " << c.basis << " " << c.period;
         // The common layout has no basis to fit.
         e.FMT = 0;
-        EXPECT_TRUE(IsSourceBasisOK(gSources.Count));
+        EXPECT_TRUE(IsSourceBasisOK(gSources.Count, gTask.BalancingPeriod));
     }
 }
 
@@ -212,8 +213,9 @@ TEST_F(SourceChecks, TextFileStepsOfTheFirstLineOrTheFirstDates)
         Write(QStringLiteral("STEP.TXT"), c.text);
         gTask.BalancingPeriod = c.period;
         int step = -1;
-        EXPECT_EQ(MeasureTextSourceStep(c.format, QStringLiteral("VALUE"), folder_ + QStringLiteral("STEP.TXT"), At(8, 9), step),
-                  c.passes)
+        EXPECT_EQ(MeasureTextSourceStep(c.format, QStringLiteral("VALUE"), folder_ + QStringLiteral("STEP.TXT"),
+                      At(8, 9), gTask.BalancingPeriod, step),
+            c.passes)
             << c.text;
         EXPECT_EQ(step, c.step) << c.text;
     }
@@ -278,29 +280,31 @@ TEST_F(SourceChecks, AListOfSourcesIsCheckedWithItsMessagesInTheRunLog)
     missing.VTAB = QStringLiteral("NONE");
     Write(QStringLiteral("VAL.TXT"), "DATUM;TAG;VALUE\n08.03.2024 09:00;FI1;1\n");
 
-    EXPECT_TRUE(CheckSources({QStringLiteral("txt1"), QStringLiteral("?")}, QStringLiteral("08.03.2024 10:00")));
+    EXPECT_TRUE(CheckSources(
+        { QStringLiteral("txt1"), QStringLiteral("?") }, QStringLiteral("08.03.2024 10:00"), gTask.BalancingPeriod));
     EXPECT_TRUE(log().isEmpty());
-    EXPECT_TRUE(CheckSources({}, QString()));
+    EXPECT_TRUE(CheckSources({}, QString(), gTask.BalancingPeriod));
 
-    EXPECT_FALSE(CheckSources({QStringLiteral("?")}, QStringLiteral("08.03.2024 10:00")));
+    EXPECT_FALSE(CheckSources({ QStringLiteral("?") }, QStringLiteral("08.03.2024 10:00"), gTask.BalancingPeriod));
     EXPECT_EQ(log().trimmed(), GetText(1922));
     QFile::remove(gRunFiles.RunLog);
 
-    EXPECT_FALSE(CheckSources({QStringLiteral("TXT1"), QStringLiteral("TXT2"), QStringLiteral("PI9")},
-                              QStringLiteral("08.03.2024 10:00")));
+    EXPECT_FALSE(CheckSources({ QStringLiteral("TXT1"), QStringLiteral("TXT2"), QStringLiteral("PI9") },
+        QStringLiteral("08.03.2024 10:00"), gTask.BalancingPeriod));
     const QString text = log();
     EXPECT_TRUE(text.contains(head("TXT2") + GetText(946) + " '" + folder_ + "NONE.CSV' " + GetText(488))) << text.toStdString();
     EXPECT_TRUE(text.contains(GetText(1922) + " PI9")) << text.toStdString();
     EXPECT_FALSE(text.contains(head("TXT1")));
 
     QFile::remove(gRunFiles.RunLog);
-    EXPECT_TRUE(AnySourceReady({QStringLiteral("PI9"), QStringLiteral("TXT2"), QStringLiteral("TXT1")}, QString()));
-    EXPECT_FALSE(AnySourceReady({QStringLiteral("PI9"), QStringLiteral("TXT2")}, QString()));
+    EXPECT_TRUE(AnySourceReady(
+        { QStringLiteral("PI9"), QStringLiteral("TXT2"), QStringLiteral("TXT1") }, QString(), gTask.BalancingPeriod));
+    EXPECT_FALSE(AnySourceReady({ QStringLiteral("PI9"), QStringLiteral("TXT2") }, QString(), gTask.BalancingPeriod));
     EXPECT_FALSE(QFile::exists(gRunFiles.RunLog));
 
     QString message;
     QString second;
-    EXPECT_FALSE(CheckSourceById(QStringLiteral("NOPE"), At(8, 10), message, second));
+    EXPECT_FALSE(CheckSourceById(QStringLiteral("NOPE"), At(8, 10), gTask.BalancingPeriod, message, second));
     EXPECT_EQ(message, GetText(1922) + QStringLiteral(" NOPE"));
 }
 

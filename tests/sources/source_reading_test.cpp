@@ -205,7 +205,8 @@ TEST_F(DatabaseReads, MySqlReadsEveryMethodForEveryStampAndSendsTheBuiltStatemen
     for (const Case& c : cases) {
         const int i = mySqlSource(c.stamp);
         QString value;
-        EXPECT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), t, c.last, QString::fromLatin1(c.method), value))
+        EXPECT_TRUE(ReadSourceValue(
+            i, QStringLiteral("FI101"), t, gTask.BalancingPeriod, c.last, QString::fromLatin1(c.method), value))
             << c.stamp << " " << c.method;
         EXPECT_EQ(value, QString::fromLatin1(c.value)) << c.stamp << " " << c.method << " " << c.last;
         ValueRead r;
@@ -220,9 +221,11 @@ TEST_F(DatabaseReads, MySqlReadsEveryMethodForEveryStampAndSendsTheBuiltStatemen
 
     // A tag without values in the period is not found.
     QString value = QStringLiteral("old");
-    EXPECT_FALSE(ReadSourceValue(mySqlSource(0), QStringLiteral("FI999"), t, false, QStringLiteral("AVG"), value));
+    EXPECT_FALSE(ReadSourceValue(
+        mySqlSource(0), QStringLiteral("FI999"), t, gTask.BalancingPeriod, false, QStringLiteral("AVG"), value));
     EXPECT_TRUE(value.isEmpty());
-    EXPECT_FALSE(ReadSourceValue(mySqlSource(0), QStringLiteral("FI999"), t, true, QStringLiteral("AVG"), value));
+    EXPECT_FALSE(ReadSourceValue(
+        mySqlSource(0), QStringLiteral("FI999"), t, gTask.BalancingPeriod, true, QStringLiteral("AVG"), value));
 }
 
 TEST_F(DatabaseReads, KaldorianMySqlBeepsOnceAndFindsNothing)
@@ -231,7 +234,8 @@ TEST_F(DatabaseReads, KaldorianMySqlBeepsOnceAndFindsNothing)
     const long long before = LocalMariaDbServer::connectionAttempts(admin);
     const int beeps = test::recorder().beeps;
     QString value;
-    EXPECT_FALSE(ReadSourceValue(i, QStringLiteral("FI101"), At(1, 6), false, QStringLiteral("AVG"), value));
+    EXPECT_FALSE(ReadSourceValue(
+        i, QStringLiteral("FI101"), At(1, 6), gTask.BalancingPeriod, false, QStringLiteral("AVG"), value));
     EXPECT_TRUE(value.isEmpty());
     EXPECT_EQ(test::recorder().beeps, beeps + 1);
     EXPECT_EQ(LocalMariaDbServer::connectionAttempts(admin), before);
@@ -244,23 +248,29 @@ TEST_F(DatabaseReads, ARowOfTheDayIsAggregatedByTheMethodOrItsLastValue)
     QString value;
     QStringList row;
     // One column: the hour that ends at 06:00.
-    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), t, false, false, QStringLiteral("AVG"), value, row));
+    ASSERT_TRUE(ReadSourceValue(
+        i, QStringLiteral("FI101"), t, gTask.BalancingPeriod, false, false, QStringLiteral("AVG"), value, row));
     EXPECT_EQ(value, QStringLiteral("6"));
     EXPECT_TRUE(row.isEmpty());
     // The row: 1 .. 22 and two empty hours.
-    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), t, false, true, QStringLiteral("AVG"), value, row));
+    ASSERT_TRUE(ReadSourceValue(
+        i, QStringLiteral("FI101"), t, gTask.BalancingPeriod, false, true, QStringLiteral("AVG"), value, row));
     EXPECT_EQ(value, QStringLiteral("11.5"));
     ASSERT_EQ(row.size(), 24);
     EXPECT_EQ(row.first(), QStringLiteral("1"));
     EXPECT_TRUE(row.last().isEmpty());
-    EXPECT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), t, false, true, QStringLiteral("MAX"), value, row));
+    EXPECT_TRUE(ReadSourceValue(
+        i, QStringLiteral("FI101"), t, gTask.BalancingPeriod, false, true, QStringLiteral("MAX"), value, row));
     EXPECT_EQ(value, QStringLiteral("22"));
-    EXPECT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), t, true, true, QStringLiteral("MIN"), value, row));
+    EXPECT_TRUE(ReadSourceValue(
+        i, QStringLiteral("FI101"), t, gTask.BalancingPeriod, true, true, QStringLiteral("MIN"), value, row));
     EXPECT_EQ(value, QStringLiteral("22"));
     // The next day's row.
-    EXPECT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), At(2, 6), true, true, QStringLiteral("AVG"), value, row));
+    EXPECT_TRUE(ReadSourceValue(
+        i, QStringLiteral("FI101"), At(2, 6), gTask.BalancingPeriod, true, true, QStringLiteral("AVG"), value, row));
     EXPECT_EQ(value, QStringLiteral("122"));
-    EXPECT_FALSE(ReadSourceValue(i, QStringLiteral("FI999"), t, false, true, QStringLiteral("AVG"), value, row));
+    EXPECT_FALSE(ReadSourceValue(
+        i, QStringLiteral("FI999"), t, gTask.BalancingPeriod, false, true, QStringLiteral("AVG"), value, row));
     EXPECT_TRUE(row.isEmpty());
 }
 
@@ -285,17 +295,20 @@ TEST_F(DatabaseReads, TheQualityConditionFollowsTheTypeOfTheQualityColumn)
     EXPECT_FALSE(IsQualityColumnNumeric(i));
     QString value;
     // GOOD and the empty quality pass: 2 and 4.
-    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), At(1, 6), false, QStringLiteral("AVG"), value));
+    ASSERT_TRUE(ReadSourceValue(
+        i, QStringLiteral("FI101"), At(1, 6), gTask.BalancingPeriod, false, QStringLiteral("AVG"), value));
     EXPECT_EQ(value, QStringLiteral("3"));
     gSources[i].QCOL = QStringLiteral("QN");
     gSources[i].QVAL = QStringLiteral(">=192");
     gSources[i].QTP = QStringLiteral("N");
     EXPECT_TRUE(IsQualityColumnNumeric(i));
-    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), At(1, 6), false, QStringLiteral("AVG"), value));
+    ASSERT_TRUE(ReadSourceValue(
+        i, QStringLiteral("FI101"), At(1, 6), gTask.BalancingPeriod, false, QStringLiteral("AVG"), value));
     EXPECT_EQ(value, QStringLiteral("3"));
     // A grade in words for a numeric column cannot be applied: nothing is read.
     gSources[i].QVAL = QStringLiteral("GOOD");
-    EXPECT_FALSE(ReadSourceValue(i, QStringLiteral("FI101"), At(1, 6), false, QStringLiteral("AVG"), value));
+    EXPECT_FALSE(ReadSourceValue(
+        i, QStringLiteral("FI101"), At(1, 6), gTask.BalancingPeriod, false, QStringLiteral("AVG"), value));
     // A column the catalogue does not know counts as numeric.
     gSources[i].QCOL = QStringLiteral("NOSUCH");
     EXPECT_TRUE(IsQualityColumnNumeric(i));
@@ -310,11 +323,15 @@ TEST_F(DatabaseReads, ClosingTheConnectionsEndsEverySessionAtTheServer)
     const int b = mySqlSource(1);
     const int c = oracleRowSource();
     QString value;
-    ASSERT_TRUE(ReadSourceValue(a, QStringLiteral("FI101"), At(1, 6), false, QStringLiteral("AVG"), value));
-    ASSERT_TRUE(ReadSourceValue(b, QStringLiteral("FI101"), At(1, 6), false, QStringLiteral("AVG"), value));
-    ASSERT_TRUE(ReadSourceValue(c, QStringLiteral("FI101"), At(1, 6), false, QStringLiteral("AVG"), value));
+    ASSERT_TRUE(ReadSourceValue(
+        a, QStringLiteral("FI101"), At(1, 6), gTask.BalancingPeriod, false, QStringLiteral("AVG"), value));
+    ASSERT_TRUE(ReadSourceValue(
+        b, QStringLiteral("FI101"), At(1, 6), gTask.BalancingPeriod, false, QStringLiteral("AVG"), value));
+    ASSERT_TRUE(ReadSourceValue(
+        c, QStringLiteral("FI101"), At(1, 6), gTask.BalancingPeriod, false, QStringLiteral("AVG"), value));
     // A second read reuses the open connection.
-    ASSERT_TRUE(ReadSourceValue(a, QStringLiteral("FI102"), At(1, 6), false, QStringLiteral("AVG"), value));
+    ASSERT_TRUE(ReadSourceValue(
+        a, QStringLiteral("FI102"), At(1, 6), gTask.BalancingPeriod, false, QStringLiteral("AVG"), value));
     EXPECT_EQ(value, QStringLiteral("100"));
     EXPECT_EQ(threadsConnected(), start + 3);
     CloseSourceConnections();
@@ -336,36 +353,36 @@ TEST_F(DatabaseReads, TheCheckConnectsAndLooksForTheTableOfThePeriod)
 
     // MySQL: the table must be there; a connected source passes at once.
     const int my = mySqlSource(0);
-    EXPECT_TRUE(CheckSource(my, t, message, second)) << message.toStdString();
+    EXPECT_TRUE(CheckSource(my, t, gTask.BalancingPeriod, message, second)) << message.toStdString();
     EXPECT_TRUE(message.isEmpty());
     gSources[my].VTAB = QStringLiteral("NOPE");
-    EXPECT_TRUE(CheckSource(my, t, message, second));
+    EXPECT_TRUE(CheckSource(my, t, gTask.BalancingPeriod, message, second));
     gSources[my].Connection.reset();
-    EXPECT_FALSE(CheckSource(my, t, message, second));
+    EXPECT_FALSE(CheckSource(my, t, gTask.BalancingPeriod, message, second));
     EXPECT_EQ(message, head(gSources[my].ID) + GetText(1428) + QStringLiteral("NOPE'"));
     EXPECT_TRUE(second.isEmpty());
     gSources[my].Connection.reset();
     gSources[my].PSW = QStringLiteral("wrong");
-    EXPECT_FALSE(CheckSource(my, t, message, second));
+    EXPECT_FALSE(CheckSource(my, t, gTask.BalancingPeriod, message, second));
     EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot connect to the MySQL data source ") + gSources[my].ID + QStringLiteral(" ... ")))
         << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("wrong")));
 
     // Oracle, one table per year: HVAL_2024 is there, NOPE_2024 is not.
     const int ora = oracleRowSource();
-    EXPECT_TRUE(CheckSource(ora, t, message, second)) << message.toStdString();
+    EXPECT_TRUE(CheckSource(ora, t, gTask.BalancingPeriod, message, second)) << message.toStdString();
     // Connected, it passes without the table test.
     gSources[ora].VTAB = QStringLiteral("NOPE");
-    EXPECT_TRUE(CheckSource(ora, t, message, second));
+    EXPECT_TRUE(CheckSource(ora, t, gTask.BalancingPeriod, message, second));
     gSources[ora].Connection.reset();
-    EXPECT_FALSE(CheckSource(ora, t, message, second));
+    EXPECT_FALSE(CheckSource(ora, t, gTask.BalancingPeriod, message, second));
     EXPECT_EQ(message, head(QStringLiteral("ORAROWS")) + GetText(960) + QStringLiteral("NOPE_2024'."));
     EXPECT_EQ(second, message);
     // The basis of the hour does not fit a day: the check fails with its own
     // message while the table is there.
     gSources[ora].VTAB = QStringLiteral("HVAL");
     gTask.BalancingPeriod = 1440;
-    EXPECT_FALSE(CheckSource(ora, At(2, 0), message, second));
+    EXPECT_FALSE(CheckSource(ora, At(2, 0), gTask.BalancingPeriod, message, second));
     EXPECT_EQ(message, head(QStringLiteral("ORAROWS")) + GetText(1794) + QLatin1Char('.'));
 }
 
@@ -386,12 +403,13 @@ TEST_F(DatabaseReads, ASqlServerSourceWithoutAServerFailsWithTheConnectorsMessag
     e.VTAB = QStringLiteral("DATA");
     QString message;
     QString second;
-    EXPECT_FALSE(CheckSource(gSources.Count, At(1, 6), message, second));
+    EXPECT_FALSE(CheckSource(gSources.Count, At(1, 6), gTask.BalancingPeriod, message, second));
     EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot connect to the data source SQL1 ... ")))
         << message.toStdString();
     EXPECT_TRUE(second.isEmpty());
     QString value;
-    EXPECT_FALSE(ReadSourceValue(gSources.Count, QStringLiteral("FI101"), At(1, 6), false, QStringLiteral("AVG"), value));
+    EXPECT_FALSE(ReadSourceValue(
+        gSources.Count, QStringLiteral("FI101"), At(1, 6), gTask.BalancingPeriod, false, QStringLiteral("AVG"), value));
     ::close(bound);
 }
 

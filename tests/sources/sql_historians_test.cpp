@@ -149,7 +149,9 @@ protected:
                         double time = at(6, 0))
     {
         QString value;
-        return ReadSourceValue(i, tag, time, last, method, value) ? value : QStringLiteral("<not found>");
+        return ReadSourceValue(i, tag, time, gTask.BalancingPeriod, last, method, value)
+            ? value
+            : QStringLiteral("<not found>");
     }
     static int beeps() { return test::recorder().beeps; }
     static QStringList sqlOperations()
@@ -556,15 +558,15 @@ TEST_F(SqlHistorians, TheSourceCheckConnectsEachKindAndTestsTheInSqlTable)
 {
     QString message;
     QString second;
-    EXPECT_TRUE(CheckSource(kOph, at(6, 0), message, second)) << message.toStdString();
-    EXPECT_TRUE(CheckSource(kIp, at(6, 0), message, second)) << message.toStdString();
-    EXPECT_TRUE(CheckSource(kIns, at(6, 0), message, second)) << message.toStdString();
-    EXPECT_FALSE(CheckSource(kLab, at(6, 0), message, second));
+    EXPECT_TRUE(CheckSource(kOph, at(6, 0), gTask.BalancingPeriod, message, second)) << message.toStdString();
+    EXPECT_TRUE(CheckSource(kIp, at(6, 0), gTask.BalancingPeriod, message, second)) << message.toStdString();
+    EXPECT_TRUE(CheckSource(kIns, at(6, 0), gTask.BalancingPeriod, message, second)) << message.toStdString();
+    EXPECT_FALSE(CheckSource(kLab, at(6, 0), gTask.BalancingPeriod, message, second));
     EXPECT_TRUE(message.startsWith(GetText(2258))) << message.toStdString();
 
     gSources[kIns].Connection.reset();
     gSources[kIns].VTAB = QStringLiteral("Missing");
-    EXPECT_FALSE(CheckSource(kIns, at(6, 0), message, second));
+    EXPECT_FALSE(CheckSource(kIns, at(6, 0), gTask.BalancingPeriod, message, second));
     EXPECT_TRUE(message.endsWith(GetText(1428) + QStringLiteral("Missing'"))) << message.toStdString();
     EXPECT_EQ(standIn()->requestsOf(QStringLiteral("sql.query")).last().value(QStringLiteral("values")).toArray(),
               QJsonArray({QStringLiteral("Missing")}));

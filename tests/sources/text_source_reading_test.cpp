@@ -56,7 +56,7 @@ protected:
     {
         gTask.BalancingPeriod = period;
         QString value;
-        if (!ReadSourceValue(i_, tag, At(8, hour, minute), false, QStringLiteral("AVG"), value))
+        if (!ReadSourceValue(i_, tag, At(8, hour, minute), gTask.BalancingPeriod, false, QStringLiteral("AVG"), value))
             return QStringLiteral("-");
         return value;
     }
@@ -173,7 +173,7 @@ TEST_F(TextSources, QuarterHourColumnsAreAveragedOverTheperiod)
         source().STAMP = c.stamp;
         gTask.BalancingPeriod = c.period;
         QString message, second;
-        ASSERT_TRUE(CheckSource(i_, At(8, c.hour), message, second)) << message.toStdString();
+        ASSERT_TRUE(CheckSource(i_, At(8, c.hour), gTask.BalancingPeriod, message, second)) << message.toStdString();
         EXPECT_EQ(source().TextFileStep, 15);
         EXPECT_EQ(Read(QString::fromLatin1(c.tag), c.hour, c.period), QString::fromLatin1(c.value))
             << c.stamp << " " << c.period << " " << c.hour << " " << c.tag;
@@ -216,7 +216,8 @@ TEST_F(TextSources, DaysReadInTurnAreParsedOnce)
     for (const char* tag : {"TI1", "TI2", "TI1"})
         for (int day = 7; day <= 9; ++day) {
             QString value;
-            EXPECT_TRUE(ReadSourceValue(i_, QString::fromLatin1(tag), At(day, 10), false, QStringLiteral("AVG"), value));
+            EXPECT_TRUE(ReadSourceValue(
+                i_, QString::fromLatin1(tag), At(day, 10), gTask.BalancingPeriod, false, QStringLiteral("AVG"), value));
             if (QByteArray(tag) == "TI1") {
                 EXPECT_EQ(value, QString::number(day).rightJustified(2, QLatin1Char('0')));
             }

@@ -34,7 +34,7 @@ bool ReadValue(int source, const QString& tag, double time, bool raw, bool subHo
     values.clear();
     if (const auto& read = tagCellReading().ReadValue)
         return read(source, tag, time, raw, subHourly, method, value, values);
-    return ReadSourceValue(source, tag, time, raw, subHourly, method, value, values);
+    return ReadSourceValue(source, tag, time, gTask.BalancingPeriod, raw, subHourly, method, value, values);
 }
 
 QVariant PointValue(const QString& text)

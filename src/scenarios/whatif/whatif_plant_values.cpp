@@ -138,7 +138,7 @@ PlantValues ReadAverageValues(const QString& sourceId, double endTime, const Imp
     for (int k = 0; k < tags.tags.size(); ++k) {
         QString text;
         double value = 0;
-        if (ReadSourceValue(i, tags.tags[k], endTime, false, QStringLiteral("AVG"), text)
+        if (ReadSourceValue(i, tags.tags[k], endTime, gTask.BalancingPeriod, false, QStringLiteral("AVG"), text)
             && TryParseNumber(text.trimmed(), value)) {
             result.values[k] = value;
             continue;
