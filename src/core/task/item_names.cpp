@@ -5,6 +5,7 @@
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "core/util/code_texts.h"
 #include "core/util/file_utils.h"
 
 #include <set>
@@ -15,18 +16,19 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-struct NameListEntry {
-    NameList list;
-    const char* code;
-};
-
-constexpr NameListEntry kNameListCodes[] = {
+constexpr CodeText<NameList> kNameListCodes[] = {
     {NameList::S, "S"},     {NameList::E, "E"},     {NameList::N, "N"},     {NameList::G, "G"},
     {NameList::Y, "Y"},     {NameList::C, "C"},     {NameList::R, "R"},     {NameList::F, "F"},
     {NameList::T, "T"},     {NameList::P, "P"},     {NameList::X, "X"},     {NameList::EPS, "EPS"},
     {NameList::V, "V"},     {NameList::SRC, "SRC"}, {NameList::I, "I"},     {NameList::D, "D"},
     {NameList::HD, "HD"},   {NameList::VARI, "VARI"},
 };
+
+const CodeTexts<NameList>& nameListCodes()
+{
+    static const CodeTexts<NameList> codes(kNameListCodes);
+    return codes;
+}
 
 // The names of a list with index 0 unused; false for a list without them.
 bool NamesOfList(NameList list, QStringList& names)
@@ -68,18 +70,12 @@ bool NamesOfList(NameList list, QStringList& names)
 
 NameList ParseNameList(const QString& code)
 {
-    for (const auto& entry : kNameListCodes)
-        if (code == QLatin1String(entry.code))
-            return entry.list;
-    return NameList::None;
+    return nameListCodes().parse(code);
 }
 
 QString NameListCode(NameList list)
 {
-    for (const auto& entry : kNameListCodes)
-        if (entry.list == list)
-            return QLatin1String(entry.code);
-    return QString();
+    return nameListCodes().text(list);
 }
 
 namespace {

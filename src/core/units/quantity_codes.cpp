@@ -1,17 +1,14 @@
 #include "core/units/quantity_codes.h"
 
-#include <array>
+#include "core/util/code_texts.h"
+
+#include <iterator>
 
 namespace voran {
 namespace {
 
-struct CodeText {
-    QuantityCode code;
-    const char* text;
-};
-
-// In the order of the enumeration, so that a code's text is found by its number.
-constexpr CodeText kCodes[] = {
+// In the order of the enumeration (checked below).
+constexpr CodeText<QuantityCode> kCodes[] = {
     {QuantityCode::None, ""},      {QuantityCode::S, "S"},         {QuantityCode::MF, "MF"},
     {QuantityCode::HF, "HF"},      {QuantityCode::M, "M"},         {QuantityCode::C, "C"},
     {QuantityCode::T, "T"},        {QuantityCode::P, "P"},         {QuantityCode::X, "X"},
@@ -36,27 +33,22 @@ constexpr bool InEnumOrder()
 }
 static_assert(InEnumOrder());
 
+const CodeTexts<QuantityCode>& codeTexts()
+{
+    static const CodeTexts<QuantityCode> texts(kCodes);
+    return texts;
+}
+
 }  // namespace
 
 QuantityCode ParseQuantityCode(const QString& code)
 {
-    if (code.isEmpty())
-        return QuantityCode::None;
-    for (const CodeText& entry : kCodes)
-        if (code == QLatin1String(entry.text))
-            return entry.code;
-    return QuantityCode::None;
+    return codeTexts().parse(code);
 }
 
 const QString& QuantityCodeText(QuantityCode code)
 {
-    static const auto texts = [] {
-        std::array<QString, std::size(kCodes)> byCode;
-        for (const CodeText& entry : kCodes)
-            byCode[static_cast<std::size_t>(entry.code)] = QLatin1String(entry.text);
-        return byCode;
-    }();
-    return texts[static_cast<std::size_t>(code)];
+    return codeTexts().text(code);
 }
 
 QuantityCode QuantityCodeOf(Kind kind)

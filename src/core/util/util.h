@@ -2,6 +2,7 @@
 // The shared utilities: texts, splitting, number texts and parsing.
 #include "core/util/array_edit.h"
 #include "core/util/array_search.h"
+#include "core/util/code_texts.h"
 #include "core/util/date_text.h"
 #include "core/util/echoed_text.h"
 #include "core/util/file_utils.h"

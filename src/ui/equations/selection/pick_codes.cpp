@@ -1,8 +1,6 @@
 #include "ui/equations/selection/pick_codes.h"
 
-#include <QHash>
-
-#include <vector>
+#include "core/util/util.h"
 
 namespace voran {
 
@@ -10,12 +8,7 @@ namespace {
 
 using P = PickCode;
 
-struct CodeText {
-    PickCode code;
-    const char* text;
-};
-
-constexpr CodeText kCodes[] = {
+constexpr CodeText<PickCode> kCodes[] = {
     {P::C, "C"}, {P::N, "N"}, {P::R, "R"}, {P::E, "E"}, {P::HTC, "HTC"}, {P::Q, "Q"}, {P::T, "T"},
     {P::TH1, "TH1"}, {P::TH2, "TH2"}, {P::TC1, "TC1"}, {P::TC2, "TC2"}, {P::TStar, "T*"}, {P::TTilde, "T~"},
     {P::P, "P"}, {P::PStar, "P*"}, {P::PTilde, "P~"}, {P::X, "X"}, {P::XStar, "X*"}, {P::XTilde, "X~"},
@@ -51,14 +44,9 @@ constexpr CodeText kCodes[] = {
     {P::MTAG, "MTAG"}, {P::TCH, "TCH"},
 };
 
-const std::vector<QString>& codeTexts()
+const CodeTexts<PickCode>& codeTexts()
 {
-    static const std::vector<QString> texts = [] {
-        std::vector<QString> t(std::size(kCodes) + 1);
-        for (const CodeText& c : kCodes)
-            t[std::size_t(c.code)] = QString::fromLatin1(c.text);
-        return t;
-    }();
+    static const CodeTexts<PickCode> texts(kCodes);
     return texts;
 }
 
@@ -66,27 +54,18 @@ const std::vector<QString>& codeTexts()
 
 PickCode ParsePickCode(const QString& code)
 {
-    static const QHash<QString, PickCode> codes = [] {
-        QHash<QString, PickCode> h;
-        for (const CodeText& c : kCodes)
-            h.insert(QString::fromLatin1(c.text), c.code);
-        return h;
-    }();
-    return codes.value(code, PickCode::None);
+    return codeTexts().parse(code);
 }
 
 const QString& PickCodeText(PickCode code)
 {
-    static const QString none;
-    const std::vector<QString>& texts = codeTexts();
-    const auto i = std::size_t(code);
-    return i < texts.size() ? texts[i] : none;
+    return codeTexts().text(code);
 }
 
 QList<PickCode> AllPickCodes()
 {
     QList<PickCode> codes;
-    for (const CodeText& c : kCodes)
+    for (const CodeText<PickCode>& c : kCodes)
         codes.append(c.code);
     return codes;
 }
