@@ -39,7 +39,6 @@ SqlStatement InsertVariableState(long idx, Kind kind, int index, int second, dou
                                  const QString& user, const QString& comment, double date2, const QString& user2,
                                  long number)
 {
-    const QString& code = KindCode(kind);
     const QString unit = GetVariableUnit(kind, second != 0 ? 0 : index);
     return SqlInsertTypeLog(idx, date, user, unit, TypeLetter(kind, index, second),
                             TrimmedNumberText(GetVariableValue(kind, index, second, true)),

@@ -329,7 +329,6 @@ void frmImp::SetImportTag(const QString& source, const QString& tag, Kind kind, 
 {
     if (variable <= 0)
         return;
-    const QString& code = KindCode(kind);
     const QString token = GetVariableTokenText(variable, component, kind);
     QString name;
     QString description;

@@ -49,7 +49,7 @@ TEST(VariantItemStatement, ARowIsRemovedByTheCodeItWasStoredUnder)
     const SqlStatement concentration = SqlDeleteVariantItem(3, QStringLiteral("C"), 2, 5, QStringLiteral("VARIANTS2"));
     EXPECT_TRUE(concentration.text.contains(QStringLiteral("QTP='C'"))) << concentration.text.toStdString();
     EXPECT_FALSE(concentration.values.contains(QStringLiteral("C")));
-    for (const QString qtp : {QStringLiteral("MF"), QStringLiteral("XYZ")}) {
+    for (const QString& qtp : {QStringLiteral("MF"), QStringLiteral("XYZ")}) {
         const SqlStatement row = SqlDeleteVariantItem(3, qtp, 2, 5, QStringLiteral("VARIANTS2"));
         EXPECT_FALSE(row.text.contains(QStringLiteral("CID"))) << qtp.toStdString();
         EXPECT_TRUE(row.values.contains(qtp) || row.text.contains(u'\'' + qtp + u'\'')) << qtp.toStdString();
