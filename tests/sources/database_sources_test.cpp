@@ -276,15 +276,24 @@ TEST_F(DatabaseSources, AnOpenSourceIsReusedAndClosedWithTheTable)
     ASSERT_FALSE(session.isEmpty());
     CloseSourceConnections();
     EXPECT_EQ(gSources.Count, 0);
-    // The session has ended at the server.
     QString still;
     ReadScalar(nullptr, SqlStatement(QStringLiteral("SELECT 1")), still);
     EXPECT_TRUE(still.isEmpty());
-    const Recordset rs = OpenRecordset(
-        admin, SqlStatement(QStringLiteral("SELECT Count(*) FROM information_schema.processlist WHERE ID=?"),
-                            {session.toLongLong()}));
-    ASSERT_TRUE(rs.valid);
-    EXPECT_EQ(rs.rows.value(0).value(0).toInt(), 0);
+    // The session ends at the server: the server drops a closed session's
+    // thread on its own time, so a loaded machine may list it a moment longer.
+    const auto sessionsLeft = [&] {
+        const Recordset rs = OpenRecordset(
+            admin, SqlStatement(QStringLiteral("SELECT Count(*) FROM information_schema.processlist WHERE ID=?"),
+                                {session.toLongLong()}));
+        return rs.valid ? rs.rows.value(0).value(0).toInt() : -1;
+    };
+    QDeadlineTimer deadline(10000);
+    int left = sessionsLeft();
+    while (left > 0 && !deadline.hasExpired()) {
+        usleep(20000);
+        left = sessionsLeft();
+    }
+    EXPECT_EQ(left, 0);
 }
 
 // A statement with values is prepared once per connection and run again with
