@@ -283,16 +283,16 @@ class RandomPlant20 : public ::testing::TestWithParam<RandomPlant20Case> {
     test::KeptRunSettings kept_;
 };
 
-// The random plant of 200 streams x 20 components. Its measured flow S191
-// lies between two unmeasured streams, with every composition measured: the
-// balances make the three compositions equal, and then nothing checks the
-// flow. With SQP steps the run with the default settings therefore goes back
-// to the elimination's step (its classification changed). Either way the
-// default settings end where the reference does, with every node's mass and
-// component balances closed. The elimination's step at the task's EPSR
-// 1e-4 is held with SQP steps; without them its third and last iteration
-// finds S191 not redundant, sets it back to its measured value and leaves
-// its node 0.4 T/H open.
+// The random plant of 200 streams x 20 components. Its measured feed S191
+// enters a node whose only other stream is unmeasured, with every
+// composition measured: the balances make the two compositions equal, and
+// then nothing checks the feed. With SQP steps the run with the default
+// settings therefore goes back to the elimination's step (its
+// classification changed). Either way the default settings end where the
+// reference does, with every node's mass and component balances closed.
+// The elimination's step at the task's EPSR 1e-4 is held with SQP steps;
+// without them its third and last iteration finds S191 not redundant, sets
+// it back to its measured value and leaves its node 0.4 T/H open.
 TEST_P(RandomPlant20, EndsAtTheReferenceWithItsBalancesClosed)
 {
     BuildFixedWords();
