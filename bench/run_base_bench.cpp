@@ -255,21 +255,18 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
         gSolverLimits.SQPD = 1;
         gSolverLimits.SQP = 3;
     }
-    // The pivot order of the elimination ([SOLVER] PIVOT) on request.
-    if (const char* pivot = std::getenv("VORAN_PIVOT"); pivot && *pivot)
-        gSolverLimits.Pivot = std::atoi(pivot);
-    if (const char* step = std::getenv("VORAN_STEP"); step && *step)
-        gSolverLimits.Step = std::atoi(step);
-    if (const char* epsR = std::getenv("VORAN_EPSR"); epsR && *epsR)
-        gSolverLimits.EpsR = std::atof(epsR);
-    if (const char* v = std::getenv("VORAN_SQP"); v && *v)
-        gSolverLimits.SQP = std::atoi(v);
-    if (const char* v = std::getenv("VORAN_QXB"); v && *v)
-        gSolverLimits.QXB = std::atof(v);
-    if (const char* v = std::getenv("VORAN_QEB"); v && *v)
-        gSolverLimits.QEB = std::atof(v);
-    if (const char* v = std::getenv("VORAN_ITERMAX"); v && *v)
-        gSolverLimits.IterMax = std::atoi(v);
+    // The solver settings of the task that the environment gives (see above).
+    for (const auto& [name, setting] : {std::pair {"VORAN_PIVOT", &gSolverLimits.Pivot},
+                                        std::pair {"VORAN_STEP", &gSolverLimits.Step},
+                                        std::pair {"VORAN_SQP", &gSolverLimits.SQP},
+                                        std::pair {"VORAN_ITERMAX", &gSolverLimits.IterMax}})
+        if (const char* value = std::getenv(name); value && *value)
+            *setting = std::atoi(value);
+    for (const auto& [name, setting] : {std::pair {"VORAN_EPSR", &gSolverLimits.EpsR},
+                                        std::pair {"VORAN_QXB", &gSolverLimits.QXB},
+                                        std::pair {"VORAN_QEB", &gSolverLimits.QEB}})
+        if (const char* value = std::getenv(name); value && *value)
+            *setting = std::atof(value);
     PrepareSolverSettings(0, componentBalances, heatBalances);
     const TaskModel task = gTask;
     double solveMs = 0;

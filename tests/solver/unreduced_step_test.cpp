@@ -283,7 +283,7 @@ class RandomPlant20 : public ::testing::TestWithParam<RandomPlant20Case> {
     test::KeptRunSettings kept_;
 };
 
-// The random plant of 200 streams x 20 components. Its measured feed S191
+// The random plant of 211 streams x 20 components. Its measured feed S191
 // enters a node whose only other stream is unmeasured, with every
 // composition measured: the balances make the two compositions equal, and
 // then nothing checks the feed. With SQP steps the run with the default
