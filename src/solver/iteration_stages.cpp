@@ -27,6 +27,14 @@ engine::EliminationWorkspace& workspace()
     return work;
 }
 
+// By X serial: how far the last adjoining set each non-redundant measured
+// variable back to its measurement (0 for the others).
+std::vector<double>& setBacks()
+{
+    static std::vector<double> changes;
+    return changes;
+}
+
 // Sets a variable's type to a status text; a type that already reads so is
 // left as it is, so that an iteration that keeps the statuses allocates no
 // text per variable.
@@ -83,6 +91,7 @@ void adjoinVariable(VariableRef v, bool roughness)
     const ResultStatus status = s.Redundancy != 0 ? engine::measuredStatus(sys, k) : ResultStatus::MN;
     setStatusText(v.type, status);
     if (status == ResultStatus::MN) {
+        setBacks()[static_cast<std::size_t>(k)] = v.measured - v.calculated;
         v.calculated = v.measured;
         return;
     }
@@ -275,9 +284,9 @@ void PublishChanges()
     s.InitialY = s.UnmeasuredChange;
 }
 
-// The extents of the reactions accumulate their changes; the reaction nodes
-// show them.
-void adjoinReactionExtents()
+// The extents of the reactions accumulate their changes (by Y serial); the
+// reaction nodes show them.
+void adjoinReactionExtents(const std::vector<double>& changes)
 {
     EquationSystem& s = gSolver;
     TaskModel& t = gTask;
@@ -287,10 +296,10 @@ void adjoinReactionExtents()
         for (std::size_t k = 1; k < s.ExtentIndex[r].size() && k < s.ReactionExtent[r].size(); ++k) {
             const int serial = s.ExtentIndex[r][k];
             // An extent that the equations do not determine keeps its value.
-            if (serial <= 0 || static_cast<std::size_t>(serial) >= s.UnmeasuredChange.size() ||
+            if (serial <= 0 || static_cast<std::size_t>(serial) > changes.size() ||
                 engine::unmeasuredStatus(s.Eliminated, serial - 1) != ResultStatus::NO)
                 continue;
-            s.ReactionExtent[r][k] += s.UnmeasuredChange[static_cast<std::size_t>(serial)];
+            s.ReactionExtent[r][k] += changes[static_cast<std::size_t>(serial - 1)];
             if (t.Reactors.Extent.Contains(static_cast<int>(r), static_cast<int>(k)))
                 t.Reactors.Extent(static_cast<int>(r), static_cast<int>(k)) = s.ReactionExtent[r][k];
         }
@@ -299,11 +308,37 @@ void adjoinReactionExtents()
 int AdJoin()
 {
     gSolver.SumSquares = 0;
+    setBacks().assign(static_cast<std::size_t>(std::max(0, gSolver.MeasuredCount)), 0.0);
     forEachVariable([](VariableRef v, bool roughness) { adjoinVariable(v, roughness); });
-    adjoinReactionExtents();
+    adjoinReactionExtents(gSolver.Changes.change);
     if (gSolver.HeatBalance == 1)
         AdjoinExchangerDuties();
     return 0;
+}
+
+bool FollowSetBackValues()
+{
+    EquationSystem& s = gSolver;
+    const std::vector<double>& x = setBacks();
+    if (std::all_of(x.begin(), x.end(), [](double d) { return d == 0.0; }))
+        return false;
+    static std::vector<double> follow;
+    engine::followNonRedundantChanges(s.Eliminated, x, follow, s.Changes);
+    PublishChanges();
+    forEachVariable([](VariableRef v, bool roughness) {
+        if (v.serial <= 0 || !StartsWithType(v.type, gTypeN) ||
+            engine::unmeasuredStatus(gSolver.Eliminated, v.serial - 1) != ResultStatus::NO)
+            return;
+        const double change = follow[static_cast<std::size_t>(v.serial - 1)];
+        if (roughness && v.calculated + change < 0)
+            v.calculated /= 2;
+        else
+            v.calculated += change;
+    });
+    adjoinReactionExtents(follow);
+    if (s.HeatBalance == 1)
+        AdjoinExchangerDuties();
+    return true;
 }
 
 int ComputeVariances()

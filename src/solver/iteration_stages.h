@@ -50,6 +50,12 @@ int Coapt();
 // Adds the adjustments and changes to the calculated values, writes the
 // statuses MC, MN, NO, NN into the types and sums SumSquares.
 int AdJoin();
+// After the elimination's step: the observable unmeasured variables take the
+// changes that follow from the non-redundant measured variables that the
+// adjoining set back to their measurements (their step left them where they
+// stood); the measure of the unmeasured changes counts them. False when
+// nothing was set back.
+bool FollowSetBackValues();
 // Variances of the adjustments and of the computed values.
 int ComputeVariances();
 // CalculatedError of every variable from its status: NN -1, MC the root of

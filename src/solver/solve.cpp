@@ -264,12 +264,23 @@ int iterate(StatusPanels* statusForm, int timeLimit)
             return fail(failed);
 
         s.SqpBaseIteration = passBase;
-        s.SolvedFlag = IsConverged(s.QEB, s.QXB, s.QXB);
-        // Rows whose equations could not be evaluated, energy rows with a term
-        // that entered as 0 and pipe rows whose loss could not be computed
-        // were not satisfied.
-        if (gUdeFailures > 0 || s.FailedEnergyTerms > 0 || HydraulicCalcErrorCount() > 0)
-            s.SolvedFlag = 0;
+        auto judge = [&s] {
+            s.SolvedFlag = IsConverged(s.QEB, s.QXB, s.QXB);
+            // Rows whose equations could not be evaluated, energy rows with a
+            // term that entered as 0 and pipe rows whose loss could not be
+            // computed were not satisfied.
+            if (gUdeFailures > 0 || s.FailedEnergyTerms > 0 || HydraulicCalcErrorCount() > 0)
+                s.SolvedFlag = 0;
+        };
+        judge();
+        // The last iteration leaves no balance open where it set a measured
+        // value back: the unmeasured variables next to it follow, and the
+        // iteration is judged again with what they took.
+        if (s.SolvedFlag != 0 && !KktStepTaken() && FollowSetBackValues()) {
+            if (RHS() != 0)
+                return fail(kRunErrorResiduals);
+            judge();
+        }
         s.TooManyIterations = WriteIterationLine(statusForm, sqpStep, s.SolvedFlag);
 
         if (s.SQPD == 0) {

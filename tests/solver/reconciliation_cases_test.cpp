@@ -462,6 +462,32 @@ TEST(Reconciliation, StepKeptOverIterationsGivesWhatANewStepGives)
     EXPECT_EQ(copy.factor.packedInverse(), copyInverse);
 }
 
+// A measured feed that no balance checks: feed -> node 0 -> unmeasured ->
+// node 1 -> unmeasured product; a measured pair through node 2 is redundant.
+// Set back by 2, the feed takes both unmeasured flows along; the redundant
+// pair's changes are not read.
+TEST(Reconciliation, UnmeasuredFollowANonRedundantMeasuredValue)
+{
+    const test::FlowNetwork n {3,
+                               {measured(-1, 0, 100.0), unmeasured(0, 1, 90.0), unmeasured(1, -1, 90.0),
+                                measured(-1, 2, 50.0), measured(2, -1, 52.0)}};
+    engine::EliminatedSystem system;
+    engine::EliminationWorkspace work;
+    ASSERT_EQ(engine::eliminate(n.jacobian(), 1e-14, 1e-4, system, work), engine::KernelStatus::Ok);
+    ASSERT_EQ(engine::measuredStatus(system, 0), ResultStatus::MN);
+    ASSERT_EQ(engine::measuredStatus(system, 1), ResultStatus::MC);
+    engine::UnmeasuredStep changes;
+    changes.change = {0.5, 0.25};
+    std::vector<double> follow;
+    engine::followNonRedundantChanges(system, {2.0, 7.0, -7.0}, follow, changes);
+    ASSERT_EQ(follow.size(), 2u);
+    for (int k = 0; k < 2; ++k)
+        EXPECT_NEAR(follow[static_cast<std::size_t>(k)], 2.0, 1e-12) << k;
+    EXPECT_NEAR(changes.change[0], 2.5, 1e-12);
+    EXPECT_NEAR(changes.change[1], 2.25, 1e-12);
+    EXPECT_NEAR(changes.qualityUnmeasured, std::hypot(2.5, 2.25) / 2, 1e-12);
+}
+
 TEST(QualityMeasure, ChiSquareCriticalValueIsTheExactQuantile)
 {
     struct Case {

@@ -49,6 +49,8 @@ struct NetworkCase {
     // errors: 1e-6, but where the task's drop threshold makes it keep an error
     // of its own (the chain of 20 components: 1.4e-6 in the errors).
     double classicTolerance = 1e-6;
+    // SQP passes where the case takes SQP steps.
+    int sqpPasses = 3;
 };
 
 struct StepRun {
@@ -88,7 +90,9 @@ void chainWithGrossError()
     gTask.Streams.MeasuredValue[51] += 20 * gTask.Streams.MaxError[51];
 }
 
-void runCase(const NetworkCase& c, int step, double epsR, StepRun& out, bool converges = true)
+// `limits` > 0 replaces the convergence limits of the measured and
+// unmeasured changes and of the equations (the run taken to its end).
+void runCase(const NetworkCase& c, int step, double epsR, StepRun& out, bool converges = true, double limits = 0)
 {
     const QString folder = test::freshFolder(QStringLiteral("unreduced_") + QString::fromLatin1(c.name) +
                                              QString::number(step) + (epsR < 1e-6 ? QStringLiteral("r") : QString()));
@@ -114,12 +118,14 @@ void runCase(const NetworkCase& c, int step, double epsR, StepRun& out, bool con
     gRunFiles.RunLog = folder + QStringLiteral("RUN.LOG");
     if (c.sqpSteps) {
         gSolverLimits.SQPD = 1;
-        gSolverLimits.SQP = 3;
+        gSolverLimits.SQP = c.sqpPasses;
     }
     gSolverLimits.Step = step;
     gSolverLimits.EpsR = epsR;
     if (step == 0 && epsR >= 1e-6)
         gSolverLimits.Pivot = 0;
+    if (limits > 0)
+        gSolverLimits.QXB = gSolverLimits.QEB = limits;
     PrepareSolverSettings(0, c.componentBalances, c.heatBalances);
     ASSERT_EQ(RunBase(), 0);
     if (converges)
@@ -139,11 +145,14 @@ std::vector<int> systemCounts(const test::RunResults& r)
     return std::vector<int>(r.counts.begin(), r.counts.begin() + 7);
 }
 
-void expectAtTheOptimum(const StepRun& run, const StepRun& reference, double tolerance)
+// `sameLimits`: the reference ran to the same convergence limits, and its
+// iteration count is held too.
+void expectAtTheOptimum(const StepRun& run, const StepRun& reference, double tolerance, bool sameLimits = true)
 {
     EXPECT_EQ(systemCounts(run.results), systemCounts(reference.results));
     EXPECT_EQ(run.results.statuses, reference.results.statuses);
-    EXPECT_LE(std::abs(run.iterations - reference.iterations), 1);
+    if (sameLimits)
+        EXPECT_LE(std::abs(run.iterations - reference.iterations), 1);
     auto relative = [](double a, double b) { return std::abs(a - b) / std::max({std::abs(a), std::abs(b), 1e-300}); };
     EXPECT_LE(relative(run.sumSquares, reference.sumSquares), 1e-8)
         << run.sumSquares << " against " << reference.sumSquares << " after " << run.iterations << " and "
@@ -275,8 +284,6 @@ double worstOpenBalance()
 struct RandomPlant20Case {
     const char* name;
     bool sqpSteps;
-    // Whether the elimination's step at the task's drop threshold is held too.
-    bool classicHeld;
 };
 
 class RandomPlant20 : public ::testing::TestWithParam<RandomPlant20Case> {
@@ -290,15 +297,21 @@ class RandomPlant20 : public ::testing::TestWithParam<RandomPlant20Case> {
 // settings therefore goes back to the elimination's step (its
 // classification changed). Either way the default settings end where the
 // reference does, with every node's mass and component balances closed.
-// The elimination's step at the task's EPSR 1e-4 is held with SQP steps;
-// without them its third and last iteration finds S191 not redundant, sets
-// it back to its measured value and leaves its node 0.4 T/H open.
+// The elimination's step at the task's EPSR 1e-4 finds S191 not redundant
+// in its third iteration and sets it back to its measured value, 0.4 T/H
+// from where the step left it: the unmeasured flows next to it follow, and
+// the run goes on. With SQP steps it then ends where the reference does;
+// six passes, since where three stop short of the optimum depends on where
+// the iterations before them ended (nine mass % of the default settings
+// 1.7e-6 from the reference's). Without them it ends with S191 at its
+// measurement, where the iterations do when taken to their end (limits
+// 1e-12), while the reference's three iterations stop with S191 redundant.
 TEST_P(RandomPlant20, EndsAtTheReferenceWithItsBalancesClosed)
 {
     BuildFixedWords();
     const RandomPlant20Case& p = GetParam();
-    const NetworkCase c {p.name, [] { test::BuildRandomMixingNetwork(200, 20, 158); }, nullptr, 1, false,
-                         p.sqpSteps};
+    NetworkCase c {p.name, [] { test::BuildRandomMixingNetwork(200, 20, 158); }, nullptr, 1, false, p.sqpSteps};
+    c.sqpPasses = 6;
     StepRun reference, byDefault;
     runCase(c, 0, 1e-12, reference);
     EXPECT_LE(worstOpenBalance(), 1e-9) << "the reference";
@@ -308,19 +321,55 @@ TEST_P(RandomPlant20, EndsAtTheReferenceWithItsBalancesClosed)
         SCOPED_TRACE("the default settings");
         expectAtTheOptimum(byDefault, reference, 1e-6);
     }
-    if (!p.classicHeld)
-        return;
     StepRun classic;
     runCase(c, 0, 1e-4, classic);
     EXPECT_LE(worstOpenBalance(), 1e-9) << "the elimination's step";
     SCOPED_TRACE("the elimination's step");
-    expectAtTheOptimum(classic, reference, 1e-6);
+    if (p.sqpSteps) {
+        expectAtTheOptimum(classic, reference, 1e-6);
+        return;
+    }
+    EXPECT_EQ(gTask.Streams.CalculatedValue[191], gTask.Streams.MeasuredValue[191]);
+    StepRun toItsEnd;
+    runCase(c, 0, 1e-12, toItsEnd, true, 1e-12);
+    expectAtTheOptimum(classic, toItsEnd, 1e-6, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plants, RandomPlant20,
-                         ::testing::Values(RandomPlant20Case {"GaussNewton", false, false},
-                                           RandomPlant20Case {"Sqp", true, true}),
+                         ::testing::Values(RandomPlant20Case {"GaussNewton", false},
+                                           RandomPlant20Case {"Sqp", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One node between a measured feed and an unmeasured product, every
+// composition measured, the product's 0.3 % off the feed's (up and down by
+// turns). The compositions tie the feed to the product and make it
+// redundant until the reconciliation has made them equal to within the
+// drop threshold: the elimination's step at EPSR 1e-4 then finds the feed
+// not redundant in its second iteration and sets it back to its measured
+// value, 1.4e-3 T/H (2 components) and 5.5e-4 T/H (5 components, less than
+// the limit of the measured changes) from where the step left the feed and
+// the product. The product follows the feed before the run counts as
+// converged.
+TEST(SetBackMeasuredValue, TheUnmeasuredFollowBeforeTheRunConverges)
+{
+    test::KeptRunSettings kept;
+    BuildFixedWords();
+    for (const int components : {2, 5}) {
+        SCOPED_TRACE(components);
+        const NetworkCase c {"SetBackChain",
+                             [components] {
+                                 chain(2, components);
+                                 for (int j = 1; j <= components; ++j)
+                                     gTask.Components.ConcMeasured(2, j) *= j % 2 ? 1.003 : 0.997;
+                             },
+                             nullptr, 1, false, false};
+        StepRun run;
+        runCase(c, 0, 1e-4, run);
+        ASSERT_EQ(run.results.statuses[0], "S1 MN");
+        EXPECT_EQ(gTask.Streams.CalculatedValue[1], gTask.Streams.MeasuredValue[1]);
+        EXPECT_LE(worstOpenBalance(), 1e-9);
+    }
+}
 
 struct FallbackCase {
     const char* name;

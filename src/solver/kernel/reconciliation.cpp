@@ -153,6 +153,27 @@ void computeUnmeasuredChanges(const EliminatedSystem& system, const Reconciliati
     out.qualityUnmeasured = std::sqrt(sum) / system.observableCount;
 }
 
+void followNonRedundantChanges(const EliminatedSystem& system, const std::vector<double>& xChanges,
+                               std::vector<double>& follow, UnmeasuredStep& changes)
+{
+    follow.assign(static_cast<std::size_t>(system.unmeasuredCount), 0.0);
+    if (system.observableCount <= 0)
+        return;
+    const int columns = system.redundantColumnCount();
+    double sum = 0.0;
+    for (int p = 0; p < system.observableCount; ++p) {
+        double change = 0.0;
+        for (const SparseEntry& e : system.xRowAt(p))
+            if (system.xPosition[static_cast<std::size_t>(e.column)] >= columns)
+                change -= e.value * xChanges[static_cast<std::size_t>(e.column)];
+        const auto k = static_cast<std::size_t>(system.columnY[p]);
+        follow[k] = change;
+        changes.change[k] += change;
+        sum = addSquare(sum, changes.change[k]);
+    }
+    changes.qualityUnmeasured = std::sqrt(sum) / system.observableCount;
+}
+
 KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<double>& variance,
                               const ReconciliationStep& step, ResultVariances& out)
 {

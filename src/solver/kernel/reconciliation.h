@@ -47,6 +47,12 @@ struct UnmeasuredStep {
 // Changes of the observable Y variables from the adjustments.
 void computeUnmeasuredChanges(const EliminatedSystem& system, const ReconciliationStep& step, UnmeasuredStep& out);
 
+// The changes of the observable Y variables that follow from changes of the
+// non-redundant X variables (by X serial; the others' entries are not read),
+// by Y serial into `follow`; `changes` takes them on, with its measure.
+void followNonRedundantChanges(const EliminatedSystem& system, const std::vector<double>& xChanges,
+                               std::vector<double>& follow, UnmeasuredStep& changes);
+
 struct ResultVariances {
     std::vector<double> adjustmentVariance;  // by X serial; 0 for non-redundant ones
     // By X serial: the variance of the reconciled value (measured variance
