@@ -135,7 +135,7 @@ public:
             readTime = task_.BalanceStart;
         }
         ImportRows(task_, rowsRun, rows_, readTime);
-        ApplyDerivedZeros(rows_, rowsRun.Method, task_.BalanceEnd);
+        ApplyDerivedZeros(task_, rows_, rowsRun.Method, task_.BalanceEnd);
         RestoreNonmeasured(task_);
         messages().setBusy(false);
         if (yieldStopped())
@@ -149,7 +149,7 @@ public:
             if (!buildResult())
                 return notCompleted();
             QString label;
-            changed = IsBDTChanged(before_, label);
+            changed = IsBDTChanged(task_, before_, label);
         }
         if (changed)
             gAppState.TaskModified = true;

@@ -146,14 +146,20 @@ TEST_F(MeasuredImport, AnImportIntoAnotherRecordFillsThatRecordAndLeavesTheProgr
 {
     // The record the caller binds is the one read and written: its
     // definitions (TOA's is not read there), read values, the period, the
-    // standard value of the missing item and its type when it is made
-    // unmeasured. The program's task keeps every field. The source holds
-    // rows at the full hours only: the record's hour finds them, where the
-    // program's half hour would check and read for 09:30.
+    // default unit of a definition, the standard value of the missing item,
+    // its type when it is made unmeasured and its name in the lists. The
+    // program's task keeps every field. The source holds rows at the full
+    // hours only: the record's hour finds them, where the program's half hour
+    // would check and read for 09:30. The program's flows are in KG/H, the
+    // record's in T/H: FI103 without its unit is read in T/H.
     TaskModel task = gTask;
     gTask.BalancingPeriod = 30;
+    gTask.Units.FlowRate = QStringLiteral("KG/H");
+    gTask.Units.Mass = QStringLiteral("KG");
     before_ = gTask;
     task.Streams.Source[2] = QStringLiteral("?:FI102[KG/H]");
+    task.Streams.Source[4] = QStringLiteral("TXT:FI103[*]");
+    task.Streams.Name[6] = QStringLiteral("PRODUKT");
     task.Streams.MeasuredValue[2] = 33;
     task.Streams.MeasuredValue[6] = 77;
     const TaskRecords records {task, gTaskSaved, gTaskSolved, gTaskSolvedInternal, gTaskResults, gVariantResult};
@@ -163,13 +169,14 @@ TEST_F(MeasuredImport, AnImportIntoAnotherRecordFillsThatRecordAndLeavesTheProgr
     EXPECT_TRUE(gTask == before_);
     EXPECT_DOUBLE_EQ(task.Streams.MeasuredValue[1], 101.2);
     EXPECT_DOUBLE_EQ(task.Streams.MeasuredValue[2], 33);
-    EXPECT_DOUBLE_EQ(task.Streams.MeasuredValue[4], 61.0);
+    EXPECT_DOUBLE_EQ(task.Streams.MeasuredValue[4], 61000);
     EXPECT_DOUBLE_EQ(task.Streams.MeasuredValue[6], 99.6);
     EXPECT_EQ(task.Streams.Type[6], "N");
     EXPECT_DOUBLE_EQ(task.Streams.MaxError[6], 0);
     EXPECT_EQ(task.BalanceEnd, "08.03.2024 10:00");
     EXPECT_EQ(task.BalanceStart, "08.03.2024 09:00");
-    EXPECT_EQ(gImportMissing(0, 0), "PRODUCT");
+    EXPECT_EQ(gImportMissing(0, 0), "PRODUKT");
+    EXPECT_EQ(gImportMissing(0, 1), "MF");
 }
 
 TEST_F(MeasuredImport, EveryFailureLeavesTheTaskAsItWas)
@@ -377,7 +384,7 @@ TEST_F(MeasuredImport, AFlowFollowsItsReferenceToZeroButATemperatureDoesNot)
     temperature.Value = 20;
     QList<ImportRow> rows {feed, toa, temperature};
     const int beeps = test::recorder().beeps;
-    ApplyDerivedZeros(rows, ImportMethod::Sources, gTask.BalanceEnd);
+    ApplyDerivedZeros(gTask, rows, ImportMethod::Sources, gTask.BalanceEnd);
     EXPECT_EQ(rows[1].Value, 0);
     EXPECT_EQ(rows[2].Value, 20);
     EXPECT_EQ(test::recorder().beeps, beeps + 1);
