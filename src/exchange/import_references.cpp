@@ -61,7 +61,8 @@ void ZeroDependentValue(const TaskModel& task, const ImportRow& row, const QStri
         return;
     const bool notRead = row.SourceId == QLatin1String("?");
     const RowLabels labels = DescribeImportRow(task, method, row);
-    const QString first = (notRead ? FormatBalanceInterval(periodEnd) + QStringLiteral("; ") : labels.source) +
+    const QString first = (notRead ? FormatBalanceInterval(periodEnd, task.BalancingPeriod) + QStringLiteral("; ")
+                                   : labels.source) +
                           GetText(2127) + u' ' + row.Reference + u';';
     QString second = QString(9, u' ') +
                      (notRead ? GetVariableLabel(task, ParseKind(row.Kind), row.Index, row.Component) + QStringLiteral("; ") : labels.tag) +

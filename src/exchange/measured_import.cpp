@@ -128,7 +128,8 @@ public:
         rowsRun.Form = form_;
         rowsRun.Stop = &stop_;
         rowsRun.ImportOnly = gImportOnly;
-        rowsRun.PanelTag = GetText(311) + u' ' + FormatBalanceInterval(task_.BalanceEnd) + QStringLiteral(" ... ");
+        rowsRun.PanelTag = GetText(311) + u' ' + FormatBalanceInterval(task_.BalanceEnd, task_.BalancingPeriod) +
+                           QStringLiteral(" ... ");
         QString readTime = task_.BalanceEnd;
         if (fromGrid_) {
             rows_ = LoadRowsFromGrid(task_, itemRows_);
@@ -242,8 +243,9 @@ bool CompleteImport(const TaskRecords& records, int result, int mode, QString& m
         gAppState.TaskModified = true;
         return true;
     }
-    WriteDebugLog(
-        {QStringLiteral("Import ") + FormatBalanceInterval(records.task.BalanceEnd) + QStringLiteral(" failed")});
+    WriteDebugLog({QStringLiteral("Import ") +
+                   FormatBalanceInterval(records.task.BalanceEnd, records.task.BalancingPeriod) +
+                   QStringLiteral(" failed")});
     return false;
 }
 
