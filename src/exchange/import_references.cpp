@@ -15,14 +15,14 @@ namespace voran {
 namespace {
 
 // The references of the rows in index form, one per row ("" without one).
-QStringList CollectReferences(const QList<ImportRow>& rows)
+QStringList CollectReferences(const TaskModel& task, const QList<ImportRow>& rows)
 {
     QStringList references;
     for (const ImportRow& row : rows) {
         const QString reference = row.Reference.trimmed();
-        references.append(reference.isEmpty()
-                              ? QString()
-                              : ConvertExpression(ConvertStreamToken(reference, true), true).trimmed().toUpper());
+        const QString stored =
+            reference.isEmpty() ? QString() : ConvertExpression(task, ConvertStreamToken(task, reference, true), true);
+        references.append(stored.trimmed().toUpper());
     }
     return references;
 }
@@ -76,7 +76,7 @@ void ZeroDependentValue(const TaskModel& task, const ImportRow& row, const QStri
 
 void ApplyDerivedZeros(const TaskModel& task, QList<ImportRow>& rows, ImportMethod method, const QString& periodEnd)
 {
-    const QStringList references = CollectReferences(rows);
+    const QStringList references = CollectReferences(task, rows);
     bool any = false;
     for (const QString& reference : references)
         any = any || !reference.isEmpty();

@@ -6,6 +6,7 @@
 #include "core/config/app_state.h"
 #include "core/messages/event_yield.h"
 #include "core/messages/language_texts.h"
+#include "core/platform/balance_intervals.h"
 #include "core/platform/cipher.h"
 #include "core/task/grid_data.h"
 #include "core/task/missing_value.h"
@@ -364,6 +365,13 @@ TEST_F(MeasuredImport, SingleValuesAreCutAtTheirThresholds)
 
 TEST_F(MeasuredImport, AFlowFollowsItsReferenceToZeroButATemperatureDoesNot)
 {
+    // The rows are those of a record whose streams and period are not the
+    // program's: the reference names the record's feed, the row not read
+    // ("?") is named and dated by the record.
+    TaskModel task = gTask;
+    task.Streams.Name[1] = QStringLiteral("ZULAUF");
+    task.Streams.Name[6] = QStringLiteral("PRODUKT");
+    gTask.BalancingPeriod = 30;
     ImportRow feed;
     feed.SourceId = QStringLiteral("TXT");
     feed.Tag = QStringLiteral("FI101");
@@ -377,20 +385,30 @@ TEST_F(MeasuredImport, AFlowFollowsItsReferenceToZeroButATemperatureDoesNot)
     toa.Index = 2;
     toa.Value = 59;
     toa.Threshold.clear();
-    toa.Reference = QStringLiteral("[S<FEED>]");
+    toa.Reference = QStringLiteral("[S<ZULAUF>]");
     ImportRow temperature = toa;
     temperature.Kind = QStringLiteral("T");
     temperature.Tag = QStringLiteral("TI1");
     temperature.Value = 20;
-    QList<ImportRow> rows {feed, toa, temperature};
+    ImportRow product = toa;
+    product.SourceId = QStringLiteral("?");
+    product.Index = 6;
+    product.Value = 7;
+    QList<ImportRow> rows {feed, toa, temperature, product};
     const int beeps = test::recorder().beeps;
-    ApplyDerivedZeros(gTask, rows, ImportMethod::Sources, gTask.BalanceEnd);
+    const QString end = QStringLiteral("08.03.2024 10:00");
+    ApplyDerivedZeros(task, rows, ImportMethod::Sources, end);
     EXPECT_EQ(rows[1].Value, 0);
     EXPECT_EQ(rows[2].Value, 20);
+    EXPECT_EQ(rows[3].Value, 0);
     EXPECT_EQ(test::recorder().beeps, beeps + 1);
-    EXPECT_TRUE(log().contains(T(1157) + QStringLiteral(" TXT; ") + T(2127) + QStringLiteral(" [S<FEED>];\r\n") +
+    EXPECT_TRUE(log().contains(T(1157) + QStringLiteral(" TXT; ") + T(2127) + QStringLiteral(" [S<ZULAUF>];\r\n") +
                                QString(9, u' ') + T(1001) + QStringLiteral(" FI102; ") + T(1810) +
                                QStringLiteral(" (") + T(1162) + u')'));
+    EXPECT_TRUE(log().contains(FormatBalanceInterval(end, 60) + QStringLiteral("; ") + T(2127) +
+                               QStringLiteral(" [S<ZULAUF>];\r\n") + QString(9, u' ') +
+                               QStringLiteral("MF  PRODUKT; ") + T(1810) + QStringLiteral(" (") + T(1162) + u')'))
+        << log().toStdString();
 }
 
 // The period ending 08.03.2024 10:00 is stored with FEED 101.2 T/H and TOA
