@@ -143,7 +143,7 @@ TEST_F(VariantRuns, AVariantIsCalculatedWithoutChangingTheCallersTask)
         gTaskSaved.Title = QStringLiteral("as the main window saved it");
         const TaskModel saved = gTaskSaved;
         TaskModel caller = gTask;
-        EXPECT_TRUE(variants::CalculateVariantWithImport(1, nullptr)) << debug;
+        EXPECT_TRUE(variants::CalculateVariantWithImport(ProgramTaskRecords(), 1, nullptr)) << debug;
         caller.Variant.Id = 1;
         EXPECT_TRUE(gTask == caller) << debug;
         EXPECT_TRUE(gTaskSaved == saved) << debug;
@@ -164,7 +164,7 @@ TEST_F(VariantRuns, AFailingBaseRunBeepsAndCalculatesNothing)
     storeVariant(1, 1);
     scriptRuns(1);
     TaskModel caller = gTask;
-    EXPECT_FALSE(variants::CalculateVariantWithImport(1, nullptr));
+    EXPECT_FALSE(variants::CalculateVariantWithImport(ProgramTaskRecords(), 1, nullptr));
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(recorder().beeps, 1);
     caller.Variant.Id = 1;
@@ -214,7 +214,7 @@ TEST_F(VariantRuns, TheSolveWrapperEndsAtTheStepThatFailed)
             }
         });
         WhatIfRun run;
-        EXPECT_EQ(RunWhatIfTask(run), c.step) << c.what;
+        EXPECT_EQ(RunWhatIfTask(ProgramTaskRecords(), run), c.step) << c.what;
         EXPECT_EQ(run.step, c.step) << c.what;
         const bool refusedTask = c.step == WhatIfVariantNotLoaded || c.step == WhatIfCheckFailed;
         EXPECT_EQ(runLog().contains(refused), refusedTask) << c.what;
@@ -239,7 +239,7 @@ TEST_F(VariantRuns, AVariantHandsTheStartValuesItTookToTheCallersTable)
     gTask.Variant.Param = 1;
     Table2D<QString> startValues;
     WhatIfRun run;
-    ASSERT_EQ(RunWhatIfTask(run, {nullptr, &startValues}), WhatIfSolved);
+    ASSERT_EQ(RunWhatIfTask(ProgramTaskRecords(), run, {nullptr, &startValues}), WhatIfSolved);
     QSet<QString> taken;
     for (int r = 0; r <= startValues.Upper1(); ++r)
         taken.insert(startValues.At(r, 0).trimmed());
@@ -247,7 +247,7 @@ TEST_F(VariantRuns, AVariantHandsTheStartValuesItTookToTheCallersTable)
     gTask = base;
     gTask.Variant.Id = 1;
     gTask.Variant.Param = 1;
-    EXPECT_EQ(RunWhatIfTask(run), WhatIfSolved);
+    EXPECT_EQ(RunWhatIfTask(ProgramTaskRecords(), run), WhatIfSolved);
 }
 
 // Every run of a variant, the base run included, shows its progress in the
@@ -265,7 +265,7 @@ TEST_F(VariantRuns, TheRunsOfAVariantGetTheCallersPanels)
         return result;
     });
     StatusPanels* const panels = reinterpret_cast<StatusPanels*>(&given);
-    EXPECT_EQ(RunWhatIfModel(WhatIfMessages::Silent, {panels}), 0);
+    EXPECT_EQ(RunWhatIfModel(ProgramTaskRecords(), WhatIfMessages::Silent, {panels}), 0);
     EXPECT_EQ(given, (QList<StatusPanels*> {panels, panels})) << "the base task first, then the variant";
 }
 
@@ -277,12 +277,12 @@ TEST_F(VariantRuns, TheSilentWrapperGivesTheModesBack)
         EXPECT_TRUE(gAppState.AutomaticMode);
     });
     gAppState.AutomaticMode = true;
-    EXPECT_EQ(RunWhatIfModel(WhatIfMessages::Silent), 0);
+    EXPECT_EQ(RunWhatIfModel(ProgramTaskRecords(), WhatIfMessages::Silent), 0);
     EXPECT_TRUE(gAppState.AutomaticMode);
     EXPECT_FALSE(gAppState.LibraryMode);
     EXPECT_FALSE(gSilentRun);
     scriptRuns(0, [](int) { EXPECT_FALSE(gAppState.AutomaticMode || gAppState.LibraryMode || gSilentRun); });
-    EXPECT_EQ(RunWhatIfModel(WhatIfMessages::Interactive), 0);
+    EXPECT_EQ(RunWhatIfModel(ProgramTaskRecords(), WhatIfMessages::Interactive), 0);
     EXPECT_TRUE(gAppState.AutomaticMode);
 }
 
@@ -290,7 +290,7 @@ TEST_F(VariantRuns, AVariantThatIsNotStoredIsRefused)
 {
     scriptRuns(0);
     gAppState.AutomaticMode = true;
-    EXPECT_FALSE(variants::CalculateVariantWithImport(3, nullptr));
+    EXPECT_FALSE(variants::CalculateVariantWithImport(ProgramTaskRecords(), 3, nullptr));
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(runLog().contains(GetText(9413).arg(3)));
 }
@@ -324,7 +324,7 @@ TEST_F(VariantRuns, ADamagedVariantsFileIsNamedAndLeftAsItIs)
         ASSERT_TRUE(c.damage()) << c.what;
         const QByteArray damaged = test::readFile(file);
         QFile::remove(gRunFiles.RunLog);
-        EXPECT_FALSE(variants::CalculateVariantWithImport(1, nullptr)) << c.what;
+        EXPECT_FALSE(variants::CalculateVariantWithImport(ProgramTaskRecords(), 1, nullptr)) << c.what;
         CloseVariantsDb();
         EXPECT_EQ(runs, 0) << c.what;
         EXPECT_TRUE(runLog().contains(GetText(9383).arg(file).arg(1))) << c.what << runLog().toStdString();
