@@ -10,9 +10,13 @@
 #include "core/db/variants_db.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/paths.h"
+#include "core/messages/task_dialogs.h"
 #include "core/task/task_model.h"
+#include "core/task/task_records.h"
 #include "core/task/task_sizing.h"
+#include "scenarios/variants/variant_deltas.h"
 #include "scenarios/variants/variant_inputs.h"
+#include "scenarios/variants/variant_mode.h"
 #include "scenarios/variants/variant_rows.h"
 #include "scenarios/variants/variant_runs.h"
 #include "solver/results/results_table.h"
@@ -330,6 +334,62 @@ TEST_F(VariantRuns, ADamagedVariantsFileIsNamedAndLeftAsItIs)
         EXPECT_TRUE(runLog().contains(GetText(9383).arg(file).arg(1))) << c.what << runLog().toStdString();
         EXPECT_FALSE(runLog().contains(GetText(9413).arg(1))) << c.what;
         EXPECT_EQ(test::readFile(file), damaged) << c.what;
+    }
+}
+
+// Runs handed task records other than the program's work on those: what
+// they make lands there, and the program's saved task stays as it was, its
+// task too where the engine's settings and check do not run (those hold the
+// variant in and convert the program's task); it is never solved by them.
+TEST_F(VariantRuns, ARunWorksOnTheTaskRecordsItIsGiven)
+{
+    storeVariant(1, 0, {{"MF", "1", "FEED", "M", "105", "2"}});
+    const TaskModel program = gTask;
+    const TaskModel programSaved = gTaskSaved;
+    const int guiMode = gGuiMode;
+    using Step = std::function<bool(const TaskRecords&)>;
+    const struct {
+        const char* what;
+        Step run;
+        Step landed;
+        bool programTaskKept;
+    } cases[] = {
+        {"a stored variant loaded", [](const TaskRecords& r) { return LoadVariant(r.task, 1, r.task); },
+         [](const TaskRecords& r) { return r.task.Variant.Id == 1 && r.task.Streams.MeasuredValue[FEED] == 105; },
+         true},
+        {"a variant opened into the task",
+         [](const TaskRecords& r) { return variants::OpenVariantIntoTask(r, 1, QStringLiteral("Variant 1"), 0); },
+         [](const TaskRecords& r) {
+             return r.saved == r.task && r.saved.Variant.Id == 1 && r.saved.Streams.MeasuredValue[FEED] == 105;
+         },
+         true},
+        {"a what-if solve of the variant",
+         [](const TaskRecords& r) {
+             r.task.Variant.Id = 1;
+             WhatIfRun run;
+             return RunWhatIfTask(r, run) == WhatIfSolved && run.solved;
+         },
+         [](const TaskRecords& r) { return r.task.Solved == -1 && r.task.Streams.MeasuredValue[FEED] == 105; },
+         false},
+    };
+    for (const auto& c : cases) {
+        TaskModel task = program, saved, solved, solvedInternal, results, variant;
+        const TaskRecords records {task, saved, solved, solvedInternal, results, variant};
+        // The scripted engine solves the task of the records given.
+        SetToolRunner([&task](StatusPanels*) {
+            task.Solved = -1;
+            ToolRunResult result;
+            result.solved = true;
+            return result;
+        });
+        EXPECT_TRUE(c.run(records)) << c.what;
+        EXPECT_TRUE(c.landed(records)) << c.what;
+        if (c.programTaskKept)
+            EXPECT_TRUE(gTask == program) << c.what;
+        EXPECT_EQ(gTask.Solved, program.Solved) << c.what;
+        EXPECT_TRUE(gTaskSaved == programSaved) << c.what;
+        gVariantMode = false;
+        gGuiMode = guiMode;
     }
 }
 
