@@ -144,6 +144,30 @@ TEST_F(VariantsFile, TheCheckAtTheStartRemovesOnlyStaleRowsAndKeepsEveryValue)
     gPrintJob = ExcelPrintJob {};
 }
 
+// A file of an older layout or of another writer may hold a kind code in
+// lower case or with blanks around it: the row is read as its code, and it
+// goes as a row of that code does.
+TEST_F(VariantsFile, ARowWithALowerCaseOrPaddedCodeIsRemovedAsItIsRead)
+{
+    storeVariant(1, 0, {row(1, " mf ", 2, "GONE", 0, "", "M", "", "1", "7"),
+                        row(1, "c", 1, "S1", 5, "C5", "N", "", "", ""),
+                        row(1, "t ", 2, "T2", 0, "", "M", "", "0.5", "30"),
+                        row(1, "MF", 1, "S1", 0, "", "M", "", "1", "150")});
+    gPrintJob.Folder = folder;
+    const ExportOpener opener = SetExportOpener([](const QString&) {});
+    EXPECT_TRUE(CheckVariantVariables());
+    QStringList left = texts(ReadVariantRows(1));
+    left.sort();
+    EXPECT_EQ(left, (QStringList {"MF|1|S1|0||U|M||1|150", "t|2|T2|0||U|M||0.5|30"}));
+    // The next check finds nothing stale.
+    EXPECT_TRUE(FindStaleVariantRows(0).isEmpty());
+    SetExportOpener(opener);
+    gPrintJob = ExcelPrintJob {};
+    // One row by its kind and number.
+    ASSERT_TRUE(DeleteVariantItemRow(1, "T", 2, 0));
+    EXPECT_EQ(texts(ReadVariantRows(1)), QStringList {"MF|1|S1|0||U|M||1|150"});
+}
+
 TEST_F(VariantsFile, RemoveValuesLeavesOnlyTypesThatDifferFromTheBase)
 {
     storeVariant(1, 0,
