@@ -155,12 +155,12 @@ TEST_F(VariantsFile, ARowWithALowerCaseOrPaddedCodeIsRemovedAsItIsRead)
                         row(1, "MF", 1, "S1", 0, "", "M", "", "1", "150")});
     gPrintJob.Folder = folder;
     const ExportOpener opener = SetExportOpener([](const QString&) {});
-    EXPECT_TRUE(CheckVariantVariables());
+    EXPECT_TRUE(CheckVariantVariables(gTask));
     QStringList left = texts(ReadVariantRows(1));
     left.sort();
     EXPECT_EQ(left, (QStringList {"MF|1|S1|0||U|M||1|150", "t|2|T2|0||U|M||0.5|30"}));
     // The next check finds nothing stale.
-    EXPECT_TRUE(FindStaleVariantRows(0).isEmpty());
+    EXPECT_TRUE(FindStaleVariantRows(gTask, 0).isEmpty());
     SetExportOpener(opener);
     gPrintJob = ExcelPrintJob {};
     // One row by its kind and number.
