@@ -109,14 +109,16 @@ void installVariantServices()
     // A variant calculated for a batch period hands the start values it took
     // over to the period's caller.
     variantCalculation().calculate = [](int variant, StatusPanels* form) {
-        return variants::CalculateVariantWithImport(variant, form, &gBatchValues);
+        return variants::CalculateVariantWithImport(ProgramTaskRecords(), variant, form, &gBatchValues);
     };
     variantCalculation().offerExport = [](StatusPanels* form) {
         variants::SaveVariantTaskCopy(ProgramTaskRecords(), form);
     };
     variantEngine().evaluatePreprocessing = EvaluateUdfValuesOfKind;
     // The what-if tables list the variables of the task the variant runs see.
-    whatIfServices().loadResults = LoadWhatIfResults;
+    whatIfServices().loadResults = [](StringTable& table) {
+        return LoadWhatIfResults(ProgramTaskRecords().task, table);
+    };
 }
 
 }  // namespace

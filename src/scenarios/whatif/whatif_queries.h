@@ -9,10 +9,10 @@
 // tables to a workbook.
 //
 // It works on the model task of the application window (gSnapTask): every
-// balance time and every query writes into gTask and solves it; closing gives
-// back gTask = gSnapTask and gTaskSaved as found, and leaves both tables with
-// their rows and the base values of the last balance time, NEWVAL and DIF
-// empty.
+// balance time and every query writes into the task of the records it is
+// given and solves it; closing gives back task = gSnapTask and the saved
+// task as found, and leaves both tables with their rows and the base values
+// of the last balance time, NEWVAL and DIF empty.
 
 #include "core/db/db.h"
 #include "core/task/task.h"
@@ -69,8 +69,9 @@ struct WhatIfEdit {
 
 class WhatIfQueries {
 public:
-    // `panels` (may be null) receive the progress texts, also of the runs.
-    explicit WhatIfQueries(StatusPanels* panels);
+    // `records` the task records the queries work on; `panels` (may be null)
+    // receive the progress texts, also of the runs.
+    WhatIfQueries(const TaskRecords& records, StatusPanels* panels);
     ~WhatIfQueries();
 
     // Loads the window's state: both tables, and when both hold rows the
@@ -136,6 +137,7 @@ private:
     int runTaskModel();
     void panel(int index, const QString& text) const;
 
+    TaskRecords records_;
     StatusPanels* panels_;
     Db db_;
     QString dbPath_;
