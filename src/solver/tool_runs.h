@@ -99,8 +99,9 @@ struct ToolRunResult {
     double qmin = 0;
     int status = 0;
 };
-// `panels` show the run's progress (none when nullptr).
-ToolRunResult RunTaskForTool(StatusPanels* panels);
+// `panels` show the run's progress (none when nullptr); `stockTable` receives
+// its stock rows (see RunBase).
+ToolRunResult RunTaskForTool(StatusPanels* panels, Table2D<QString>* stockTable);
 
 // Replaces the runner (tests); an empty one restores RunBase. Returns the
 // previous one. The runner is given the panels of the run.

@@ -1,5 +1,6 @@
 #include "history/ui/hist_setup_dialog.h"
 
+#include "core/config/config.h"
 #include "core/db/db.h"
 #include "core/messages/messages.h"
 #include "core/platform/platform.h"
@@ -520,7 +521,9 @@ void frmHist::KindChanged()
     if (kind == kGroup) {
         lstQty_->addItems(GroupNames());
     } else {
-        const ItemList items = ListHistItems(kind);
+        // The macronodes come from a silent solve, shown where the
+        // program's calculations show and listing its stocks in the grid.
+        const ItemList items = ListHistItems(kind, false, MacronodeSolve {gCallerForm, &gGridData});
         QStringList names = items.Names.mid(1);
         if (kind == kImbalance)
             while (!names.isEmpty() && names.last().trimmed().isEmpty())

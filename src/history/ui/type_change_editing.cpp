@@ -54,7 +54,7 @@ double RowError(const QStringList& row)
 TypeTestRun RunTypeTest()
 {
     TypeTestRun run;
-    const int result = RunBase(gCallerForm);
+    const int result = RunBase(gCallerForm, &gGridData);
     run.solved = result == 0 && RunSolved();
     run.qmin = GetQmin();
     if (!run.solved) {

@@ -42,13 +42,13 @@ int refuseTask(int step, const TaskModel& kept)
 
 // The base task solved with the variant set aside, in library mode. True
 // when it solved; gTask then holds the solution.
-bool solveBaseOfVariant(StatusPanels* panels)
+bool solveBaseOfVariant(StatusPanels* panels, Table2D<QString>* stockTable)
 {
     const ToolRunFlagsGuard flags;
     const int id = gTask.Variant.Id;
     gTask.Variant.Id = 0;
     gAppState.LibraryMode = true;
-    const bool solved = solvedRun(RunTaskForTool(panels));
+    const bool solved = solvedRun(RunTaskForTool(panels, stockTable));
     gTask.Variant.Id = id;
     return solved;
 }
@@ -99,13 +99,13 @@ void keepDebugCopy(int variant)
 }
 
 // The variant's own run, with the solver's SQPD switch off. True when solved.
-bool solveVariant(StatusPanels* form, Table2D<QString>* startValues)
+bool solveVariant(const VariantRunHandOver& handOver)
 {
     const int sqpd = gSolver.SQPD;
     gSolver.SQPD = 0;
     gWhatIfRun = true;
     const bool solved =
-        RunWhatIfModel(form ? WhatIfMessages::Interactive : WhatIfMessages::Silent, {form, startValues}) == 0;
+        RunWhatIfModel(handOver.panels ? WhatIfMessages::Interactive : WhatIfMessages::Silent, handOver) == 0;
     gWhatIfRun = false;
     gSolver.SQPD = sqpd;
     return solved;
@@ -130,7 +130,7 @@ int RunWhatIfTask(WhatIfRun& run, const VariantRunHandOver& handOver)
         const int kind = gTask.Variant.Param;
         TaskModel base = gTask;
         if (kind > 0) {
-            if (!solveBaseOfVariant(handOver.panels)) {
+            if (!solveBaseOfVariant(handOver.panels, handOver.stockTable)) {
                 run.step = WhatIfBaseRun;
                 gTask = kept;
                 return run.step;
@@ -146,7 +146,7 @@ int RunWhatIfTask(WhatIfRun& run, const VariantRunHandOver& handOver)
             takeBaseResultsAsStartValues(kind, handOver.startValues);
     }
     run.step = WhatIfSolve;
-    if (!solvedRun(RunTaskForTool(handOver.panels))) {
+    if (!solvedRun(RunTaskForTool(handOver.panels, handOver.stockTable))) {
         gTask = kept;
         return run.step = WhatIfRunFailed;
     }
@@ -178,13 +178,13 @@ namespace {
 
 // The steps of CalculateVariantWithImport between taking the base task into
 // gTask and giving the caller's task back. True when the variant solved.
-bool calculateFromBase(int variant, StatusPanels* form, Table2D<QString>* startValues)
+bool calculateFromBase(int variant, const VariantRunHandOver& handOver)
 {
     gTask.Variant.CalculatedVariant = variant;
     gTask.Variant.Id = 0;
     messages().setBusy(true);
     gWhatIfRun = false;
-    const bool baseSolved = RunWhatIfModel(WhatIfMessages::Silent, {form, startValues}) == 0;
+    const bool baseSolved = RunWhatIfModel(WhatIfMessages::Silent, handOver) == 0;
     messages().setBusy(false);
     Table2D<QString> baseResults;
     if (baseSolved)
@@ -199,7 +199,7 @@ bool calculateFromBase(int variant, StatusPanels* form, Table2D<QString>* startV
         return true;
     prepareVariant(variant, baseResults);
     keepDebugCopy(variant);
-    if (!solveVariant(form, startValues))
+    if (!solveVariant(handOver))
         return false;
     CopyResultStatuses(gVariantLoaded, false);
     return true;
@@ -207,7 +207,7 @@ bool calculateFromBase(int variant, StatusPanels* form, Table2D<QString>* startV
 
 }  // namespace
 
-bool CalculateVariantWithImport(int variant, StatusPanels* form, Table2D<QString>* startValues)
+bool CalculateVariantWithImport(int variant, const VariantRunHandOver& handOver)
 {
     // The flags and the caller's form come back on every way out; the
     // solutions stay those of the last run.
@@ -226,7 +226,7 @@ bool CalculateVariantWithImport(int variant, StatusPanels* form, Table2D<QString
     } else {
         try {
             gTask = gVariantMode ? gSnapTask : caller;
-            ok = calculateFromBase(variant, form, startValues);
+            ok = calculateFromBase(variant, handOver);
         } catch (const std::exception& e) {
             messages().setBusy(false);
             ReportError(QStringLiteral("CalculateVariantWithImport"), QString(),

@@ -69,8 +69,10 @@ struct WhatIfEdit {
 
 class WhatIfQueries {
 public:
-    // `panels` (may be null) receive the progress texts, also of the runs.
-    explicit WhatIfQueries(StatusPanels* panels);
+    // `panels` (may be null) receive the progress texts, also of the runs;
+    // the runs list their stock rows in `stockTable` (see RunBase; the
+    // caller's grid, may be null).
+    explicit WhatIfQueries(StatusPanels* panels, Table2D<QString>* stockTable = nullptr);
     ~WhatIfQueries();
 
     // Loads the window's state: both tables, and when both hold rows the
@@ -137,6 +139,7 @@ private:
     void panel(int index, const QString& text) const;
 
     StatusPanels* panels_;
+    Table2D<QString>* stockTable_;
     Db db_;
     QString dbPath_;
     bool loaded_ = false;

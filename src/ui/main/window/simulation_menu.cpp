@@ -47,7 +47,7 @@ void frmGUI::RunSimulationCases()
     const StringTable cases = IsEmptyTable(data) ? EmptyStringTable(4) : ListSimulationCases(QString::number(n));
     if (!IsEmptyTable(cases)) {
         if (AskYesNo(GetText(784) + QStringLiteral("\r\n") + GetText(2345), title, 0)) {
-            const QString workbook = TaskSimulations(ProgramTaskRecords(), n, this);
+            const QString workbook = TaskSimulations(ProgramTaskRecords(), n, this, &gGridData);
             if (!workbook.isEmpty())
                 OpenExportedFile(workbook);
         }
