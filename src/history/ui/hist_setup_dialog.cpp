@@ -1,11 +1,6 @@
 #include "history/ui/hist_setup_dialog.h"
 
-#include "core/config/config.h"
-#include "core/db/db.h"
-#include "core/messages/messages.h"
-#include "core/platform/platform.h"
-#include "core/task/task.h"
-#include "core/util/util.h"
+#include "core/core.h"
 #include "history/group_lists.h"
 #include "history/hist_setup_actions.h"
 #include "history/hist_setup_request.h"

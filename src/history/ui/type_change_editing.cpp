@@ -385,7 +385,7 @@ bool TypeChangeEditing::redefine()
 {
     if (!HasFullRights())
         return false;
-    gSelection.Kind = QStringLiteral("TCH");
+    gSelection.Code = PickCode::TCH;
     gSelection.Text.clear();
     gCancelled = true;
     messages().showModal(QStringLiteral("frmSelec2"));
