@@ -112,7 +112,7 @@ MonteCarloOutcome Analyse(int runs, bool history, Timed& timed, const MonteCarlo
     CreateHistoryMC(gTaskFile.Folder, QStringLiteral("PLANT"));
     MonteCarloRunStore store(QStringLiteral("PLANT"), runs);
     MonteCarloHooks hooks = more;
-    hooks.storeRun = [&store](int, const QString&) { store.SaveMonteHist(); };
+    hooks.storeRun = [&store](int, const QString&) { store.SaveMonteHist(gTask); };
     MonteCarloOutcome outcome = RunMonteCarlo(ProgramTaskRecords(), gTask, options, hooks, NowDateTime());
     store.Flush();
     SetToolRunner(previous);

@@ -32,14 +32,18 @@
 // variable's type, calculated value and error, the counts and quality
 // measures of the run and the variances by serial number, all to 17
 // digits, so that two builds can be compared value by value
-// (bench/compare_run_dumps.py); a listed run also leaves its results
-// listing and run log there. With VORAN_NETWORK_EXPORT set to a folder,
+// (bench/compare_run_dumps.py); every run also leaves its run log there
+// (the lines that say why a run went back to the elimination's step), a
+// listed run its results listing. With VORAN_NETWORK_EXPORT set to a folder,
 // the random plants are also written there as plain text for
 // bench/scipy_reconcile.py, which solves the same problem with scipy.
 // VORAN_PIVOT=1 runs every task with the sparse pivot order of the
 // elimination (the task setting [SOLVER] PIVOT); VORAN_STEP=1 with the step
 // on the unreduced system (the task setting [SOLVER] STEP); VORAN_EPSR=1e-12
-// with that drop threshold of the elimination (the reference of the results).
+// with that drop threshold of the elimination (the reference of the results);
+// VORAN_SQP, VORAN_QXB, VORAN_QEB and VORAN_ITERMAX set the number of SQP
+// passes, the convergence limits and the iteration limit (the task settings
+// of those names), to follow a run past the point where its limits stop it.
 #include "bench_outcome.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
@@ -205,8 +209,8 @@ void DumpResults(const std::string& label)
     std::fclose(out);
 }
 
-// A listed run's results listing and run log beside its dump
-// (VORAN_RUN_DUMP/<label>.res and .log), to be compared line by line.
+// A run's log and a listed run's results listing beside its dump
+// (VORAN_RUN_DUMP/<label>.log and .res), to be compared line by line.
 void DumpListing(const std::string& label)
 {
     const char* folder = std::getenv("VORAN_RUN_DUMP");
@@ -251,13 +255,18 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
         gSolverLimits.SQPD = 1;
         gSolverLimits.SQP = 3;
     }
-    // The pivot order of the elimination ([SOLVER] PIVOT) on request.
-    if (const char* pivot = std::getenv("VORAN_PIVOT"); pivot && *pivot)
-        gSolverLimits.Pivot = std::atoi(pivot);
-    if (const char* step = std::getenv("VORAN_STEP"); step && *step)
-        gSolverLimits.Step = std::atoi(step);
-    if (const char* epsR = std::getenv("VORAN_EPSR"); epsR && *epsR)
-        gSolverLimits.EpsR = std::atof(epsR);
+    // The solver settings of the task that the environment gives (see above).
+    for (const auto& [name, setting] : {std::pair {"VORAN_PIVOT", &gSolverLimits.Pivot},
+                                        std::pair {"VORAN_STEP", &gSolverLimits.Step},
+                                        std::pair {"VORAN_SQP", &gSolverLimits.SQP},
+                                        std::pair {"VORAN_ITERMAX", &gSolverLimits.IterMax}})
+        if (const char* value = std::getenv(name); value && *value)
+            *setting = std::atoi(value);
+    for (const auto& [name, setting] : {std::pair {"VORAN_EPSR", &gSolverLimits.EpsR},
+                                        std::pair {"VORAN_QXB", &gSolverLimits.QXB},
+                                        std::pair {"VORAN_QEB", &gSolverLimits.QEB}})
+        if (const char* value = std::getenv(name); value && *value)
+            *setting = std::atof(value);
     PrepareSolverSettings(0, componentBalances, heatBalances);
     const TaskModel task = gTask;
     double solveMs = 0;
@@ -286,8 +295,7 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
     }
     SetSolverStageHook(previous);
     DumpResults(label);
-    if (listed)
-        DumpListing(label);
+    DumpListing(label);
     state.counters["solve_ms"] = benchmark::Counter(solveMs, benchmark::Counter::kAvgIterations);
     state.counters["listed_solve_ms"] = benchmark::Counter(wholeSolveMs, benchmark::Counter::kAvgIterations);
     state.counters["equations"] = gSolver.EquationCount;
@@ -598,6 +606,10 @@ BENCHMARK(ComponentNetworkRun)
     ->Args({1000, 5, 1})
     ->Args({1000, 20, 0})
     ->Args({1000, 20, 1})
+    ->Args({200, 20, 0})
+    ->Args({200, 20, 1})
+    ->Args({400, 20, 0})
+    ->Args({400, 20, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ListedNetworkRun)->ArgName("streams")->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(MassNetworkRun)

@@ -102,7 +102,7 @@ void WhatIfQuery(benchmark::State& state)
     bool solved = true;
     const ToolRunner previous = SetToolRunner(bench::TimedToolRunner(solveSeconds, solvedRuns));
     {
-        WhatIfQueries queries(nullptr);
+        WhatIfQueries queries(ProgramTaskRecords(), nullptr);
         if (!bench::RunDid(state, queries.load() && queries.baseCaseDone(), "the base case was not solved")) {
             SetToolRunner(previous);
             return;
@@ -151,7 +151,7 @@ void WhatIfAverages(benchmark::State& state)
     }
     int read = 0;
     for (auto _ : state) {
-        const PlantValues averages = ReadAverageValues(QStringLiteral("PLANT"), at(8), tags);
+        const PlantValues averages = ReadAverageValues(QStringLiteral("PLANT"), at(8), gTask.BalancingPeriod, tags);
         read = int(averages.values.size()) - averages.missing;
         if (!bench::RunDid(state, read == 1000, "not every tag gave its average"))
             break;

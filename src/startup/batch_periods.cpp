@@ -263,7 +263,8 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
 
     result.code = kBatchOpenFailed;
     if (!OpenTask()) {
-        StartRunLog(QDate::currentDate());
+        // The lines go into the log the run started, also past midnight.
+        StartRunLog(RunLogDate());
         const QStringList lines {GetRunErrorText(kBatchOpenFailed), GetText(1367)};
         AppendToLog(QString(), lines);
         AppendToLog(gRunFilesLog.Warnings, lines);

@@ -47,7 +47,7 @@ void setFoldersForTask(const QString& taskPath)
 // unattended run.
 void startBatchLogs()
 {
-    StartRunLog(QDate::currentDate(), QString());
+    StartRunLog(RunStartDay(), QString());
     StartBatchWarningsFile(gRunFilesLog.Warnings);
     const QString word = gAppState.LibraryMode ? QStringLiteral("Start") : GetText(511);
     AppendToLog(QString(), RunHeadLine(gTaskFile.Name, word));

@@ -108,14 +108,16 @@ void installVariantServices()
     // A variant calculated for a batch period hands the start values it took
     // over to the period's caller; its runs list their stocks in the grid.
     variantCalculation().calculate = [](int variant, StatusPanels* form) {
-        return variants::CalculateVariantWithImport(variant, {form, &gBatchValues, &gGridData});
+        return variants::CalculateVariantWithImport(ProgramTaskRecords(), variant, {form, &gBatchValues, &gGridData});
     };
     variantCalculation().offerExport = [](StatusPanels* form) {
         variants::SaveVariantTaskCopy(ProgramTaskRecords(), form);
     };
     variantEngine().evaluatePreprocessing = EvaluateUdfValuesOfKind;
     // The what-if tables list the variables of the task the variant runs see.
-    whatIfServices().loadResults = LoadWhatIfResults;
+    whatIfServices().loadResults = [](StringTable& table) {
+        return LoadWhatIfResults(ProgramTaskRecords().task, table);
+    };
 }
 
 }  // namespace

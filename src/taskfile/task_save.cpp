@@ -103,12 +103,15 @@ bool ApplyDeletionsToHistory()
     // Slot 0 of the list holds no deletion: its Index counts the leading
     // entries that the history has taken, so that an entry is never applied
     // twice while the list waits for the variants; after a failure the rest
-    // waits for the next save.
+    // waits for the next save. An entry without a kind or an item number
+    // names nothing the history holds: it is passed over, as the variants
+    // pass it over.
     bool all = true;
     int& taken = gTask.DeletedVariables[0].Index;
     for (int i = std::max(taken, 0) + 1; i <= UpperBound(gTask.DeletedVariables); ++i) {
         const DeletedVariable d = gTask.DeletedVariables.at(i);
-        if (!DeleteHistVariable(ParseKind(d.Kind.trimmed().toUpper()), d.Index, d.SubIndex)) {
+        const Kind kind = ParseKind(d.Kind.trimmed().toUpper());
+        if (kind != Kind::None && d.Index >= 1 && !DeleteHistVariable(kind, d.Index, d.SubIndex)) {
             all = false;
             break;
         }

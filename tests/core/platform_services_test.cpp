@@ -2,6 +2,7 @@
 #include "core/platform/platform_services.h"
 #include "support/test_env.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -103,7 +104,10 @@ TEST(PlatformServices, ExternalProgramsStartWithAnArgumentList)
     // An argument that a shell would take apart reaches the program whole.
     const QString odd = root + "a b; rm -rf c";
     EXPECT_TRUE(StartExternalProgram("/usr/bin/touch", {odd}, message)) << message.toStdString();
-    for (int i = 0; i < 100 && !QFileInfo::exists(odd); ++i)
+    // The program runs on its own: on a loaded machine it may take seconds
+    // before it has made the file.
+    const QDeadlineTimer deadline(30000);
+    while (!QFileInfo::exists(odd) && !deadline.hasExpired())
         SleepMs(20);
     EXPECT_TRUE(QFileInfo::exists(odd));
 }

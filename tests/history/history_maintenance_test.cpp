@@ -163,6 +163,21 @@ TEST_P(HistoryMaintenance, DeletionsOfOneSaveApplyInOrderAndOnlyOnce)
     EXPECT_EQ(variables(), expected({{"MF", "S1"}, {"M", "S2"}, {"MF", "S5"}}, {"B", "C"}));
 }
 
+// An entry without a kind code (a stream number out of range when it was
+// listed) or without an item number names nothing: it is passed over and
+// the entries after it are carried out.
+TEST_P(HistoryMaintenance, AnEntryThatNamesNothingIsPassedOver)
+{
+    storePlant();
+    gTask.DeletedVariables = {DeletedVariable {}, DeletedVariable {"MF", 3, 0}, DeletedVariable {"", 7, 0},
+                              DeletedVariable {"MF", 0, 0}, DeletedVariable {"HF", 3, 0}};
+    EXPECT_TRUE(ApplyDeletionsToHistory());
+    EXPECT_EQ(gTask.DeletedVariables[0].Index, 4);
+    ASSERT_TRUE(IsHistOpen());
+    EXPECT_EQ(variables(), expected({{"MF", "S1"}, {"M", "S2"}, {"MF", "S5"}}, kComponents));
+    EXPECT_TRUE(test::recorder().shown.empty());
+}
+
 TEST_P(HistoryMaintenance, OnePeriodOrOneItemsValuesAtAPeriodGo)
 {
     storePlant();

@@ -94,7 +94,7 @@ protected:
                 run.rows = CollectHistoryRows(false);
                 kept->append(run);
             }
-            all = store.SaveMonteHist() && all;
+            all = store.SaveMonteHist(gTask) && all;
         };
         const MonteCarloOutcome out = RunMonteCarlo(ProgramTaskRecords(), gTask, o, hooks, 0);
         all = store.Flush() && all;

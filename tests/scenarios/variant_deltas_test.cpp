@@ -54,7 +54,7 @@ TEST_F(Deltas, RowsHoldExactlyTheDifferencesFromTheBase)
         TaskModel b = base;
         gTask = base;
         c.change(b, gTask);
-        EXPECT_EQ(texts(VariantRowsOf(b, 4)), c.rows) << c.what;
+        EXPECT_EQ(texts(VariantRowsOf(gTask, b, 4)), c.rows) << c.what;
     }
 }
 
@@ -65,13 +65,13 @@ TEST_F(Deltas, AFailedWriteKeepsThePreviousRows)
     gTask.Temperatures.Name[2] = base.Temperatures.Name[2] = QStringLiteral("O'NEILL-OUTLET-TEMP-2");
     gTask.Temperatures.Type[2] = QStringLiteral("N");
     gTask.Streams.MeasuredValue[1] = 99;
-    ASSERT_TRUE(WriteVariantRows(base));
+    ASSERT_TRUE(WriteVariantRows(gTask, base));
     const QStringList written = texts(ReadVariantRows(1));
     ASSERT_EQ(written, (QStringList {"MF|1|S1|0||T/H|M||1.25|99", "T|2|O'NEILL-OUTLET-TEMP-2|0||C|N|||"}));
     // A type the file refuses fails the second row of the next write.
     gTask.Streams.MeasuredValue[1] = 98;
     gTask.Temperatures.Type[3] = QStringLiteral("MM");
-    EXPECT_FALSE(WriteVariantRows(base));
+    EXPECT_FALSE(WriteVariantRows(gTask, base));
     EXPECT_EQ(texts(ReadVariantRows(1)), written);
 }
 
@@ -94,7 +94,7 @@ TEST_F(Deltas, ApplyingSetsTypesErrorsAndValuesByKind)
         base.Streams.CalculatedValue[1] = 5;
         base.Components.ConcCalculated(1, 1) = 5;
         calls.clear();
-        ASSERT_TRUE(LoadVariant(1, base)) << kind;
+        ASSERT_TRUE(LoadVariant(gTask, 1, base)) << kind;
         const TaskModel& t = gTask;
         EXPECT_EQ(t.Variant.Id, 1);
         EXPECT_EQ(t.Variant.Param, kind);
@@ -131,9 +131,9 @@ TEST_F(Deltas, WrittenRowsAppliedToTheBaseGiveTheTaskBack)
     gTask.Streams.MaxError[2] = 3;
     gTask.Temperatures.Type[3] = QStringLiteral("F");
     gTask.Components.ConcMeasured(3, 1) = 61.25;
-    ASSERT_TRUE(WriteVariantRows(base));
+    ASSERT_TRUE(WriteVariantRows(gTask, base));
     const TaskModel edited = gTask;
-    ASSERT_TRUE(LoadVariant(2, base));
+    ASSERT_TRUE(LoadVariant(gTask, 2, base));
     for (int s = 1; s <= 3; ++s) {
         EXPECT_EQ(gTask.Streams.Type[s], edited.Streams.Type[s]) << s;
         EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[s], edited.Streams.MeasuredValue[s]) << s;

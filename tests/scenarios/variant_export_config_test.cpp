@@ -63,7 +63,7 @@ TEST_F(VariantExportConfig, TagsAndSwitchesComeBackAsWritten)
     const QString longTag = QStringLiteral("AREA.UNIT.").repeated(12) + QStringLiteral("T1");
     gTask.Temperatures.ExportTag[1] = longTag;
     const QStringList written = tags();
-    ASSERT_TRUE(WriteVariantExportConfig(3));
+    ASSERT_TRUE(WriteVariantExportConfig(gTask, 3));
     const QByteArray file = test::readFile(gTaskFile.Folder + "PLANT@V3.EXP");
     // The heat-transfer coefficient and the heat duty of one exchanger have
     // keys of their own in the section without a name.
@@ -75,7 +75,7 @@ TEST_F(VariantExportConfig, TagsAndSwitchesComeBackAsWritten)
     EXPECT_FALSE(file.contains("\nT2=")) << file.constData();
     clearAll();
     gTask.Temperatures.ExportTag[2] = QStringLiteral("STALE");
-    ASSERT_TRUE(ReadVariantExportConfig(3));
+    ASSERT_TRUE(ReadVariantExportConfig(gTask, 3));
     EXPECT_EQ(tags(), written);
     EXPECT_EQ(gTask.Temperatures.ExportTag[1], longTag);
     EXPECT_TRUE(gTask.Temperatures.ExportTag[2].isEmpty());
@@ -84,7 +84,7 @@ TEST_F(VariantExportConfig, TagsAndSwitchesComeBackAsWritten)
 
 TEST_F(VariantExportConfig, FewerSwitchesChangeOnlyTheFirst)
 {
-    ASSERT_TRUE(WriteVariantExportConfig(1));
+    ASSERT_TRUE(WriteVariantExportConfig(gTask, 1));
     const QString path = gTaskFile.Folder + "PLANT@V1.EXP";
     QByteArray text = test::readFile(path);
     text.replace("OUT=1,0,1,1,0,0,1,0,1,0,0,1,1,0", "OUT=0,1");
@@ -93,17 +93,17 @@ TEST_F(VariantExportConfig, FewerSwitchesChangeOnlyTheFirst)
     f.write(text);
     f.close();
     gTask.OutOfExport.fill(1);
-    ASSERT_TRUE(ReadVariantExportConfig(1));
+    ASSERT_TRUE(ReadVariantExportConfig(gTask, 1));
     EXPECT_EQ(gTask.OutOfExport, (QList<int> {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
 }
 
 TEST_F(VariantExportConfig, AnUnknownTargetIsRefusedAndTheOldFileStays)
 {
-    ASSERT_TRUE(WriteVariantExportConfig(2));
+    ASSERT_TRUE(WriteVariantExportConfig(gTask, 2));
     const QByteArray before = test::readFile(gTaskFile.Folder + "PLANT@V2.EXP");
     gTask.Target = QStringLiteral("NOWHERE");
     gTask.Streams.ExportTag[1] = QStringLiteral("CHANGED");
-    EXPECT_FALSE(WriteVariantExportConfig(2));
+    EXPECT_FALSE(WriteVariantExportConfig(gTask, 2));
     ASSERT_EQ(test::recorder().shown.size(), 1u);
     EXPECT_EQ(test::recorder().shown[0].text, QStringLiteral("Unknown export target \"NOWHERE\" !"));
     EXPECT_EQ(test::recorder().shown[0].title, QStringLiteral("ExportCFG_To"));
@@ -113,15 +113,15 @@ TEST_F(VariantExportConfig, AnUnknownTargetIsRefusedAndTheOldFileStays)
 TEST_F(VariantExportConfig, WithoutATargetNoFileIsWrittenOrRead)
 {
     gTask.Target.clear();
-    EXPECT_FALSE(WriteVariantExportConfig(1));
+    EXPECT_FALSE(WriteVariantExportConfig(gTask, 1));
     EXPECT_FALSE(QFile::exists(gTaskFile.Folder + "PLANT@V1.EXP"));
-    EXPECT_FALSE(ReadVariantExportConfig(1));
+    EXPECT_FALSE(ReadVariantExportConfig(gTask, 1));
     EXPECT_TRUE(test::recorder().shown.empty());
 }
 
 TEST_F(VariantExportConfig, DeletingAVariantTakesItsTagsAlong)
 {
-    ASSERT_TRUE(WriteVariantExportConfig(4));
+    ASSERT_TRUE(WriteVariantExportConfig(gTask, 4));
     ASSERT_TRUE(CopyVariantFile(4, 5, QStringLiteral(".EXP")));
     EXPECT_EQ(test::readFile(gTaskFile.Folder + "PLANT@V5.EXP"), test::readFile(gTaskFile.Folder + "PLANT@V4.EXP"));
     // No variants file at all: the tags of the number go all the same.

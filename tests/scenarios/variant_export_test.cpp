@@ -47,7 +47,7 @@ protected:
 TEST_F(VariantExportListing, OkWritesTheTagsAndListsTheExportDefinitionWithTheVariantsTag)
 {
     answerDialog(true, QStringLiteral("TT1_VARIANT[K]"));
-    ASSERT_TRUE(variants::EditVariantExport(2));
+    ASSERT_TRUE(variants::EditVariantExport(gTask, 2));
     EXPECT_TRUE(QFile::exists(tagsFile()));
     QList<XlsxSheet> sheets;
     QString error;
@@ -65,7 +65,7 @@ TEST_F(VariantExportListing, CancelWritesNeitherTheTagsNorTheListing)
 {
     const QString before = gTask.Temperatures.ExportTag.value(1);
     answerDialog(false);
-    EXPECT_FALSE(variants::EditVariantExport(2));
+    EXPECT_FALSE(variants::EditVariantExport(gTask, 2));
     EXPECT_FALSE(QFile::exists(tagsFile()));
     EXPECT_FALSE(QFile::exists(listing()));
     EXPECT_EQ(gTask.Temperatures.ExportTag.value(1), before);

@@ -53,7 +53,7 @@ protected:
         CloseVariantsDb();
         writeExportTags(1, "[TAGS]\r\nFEED=SUMMER.FEED\r\n");
         gTask = gSnapTask;
-        ASSERT_TRUE(variants::OpenVariantIntoTask(1, QStringLiteral("Summer"), 0));
+        ASSERT_TRUE(variants::OpenVariantIntoTask(ProgramTaskRecords(), 1, QStringLiteral("Summer"), 0));
     }
     void TearDown() override
     {
@@ -114,7 +114,7 @@ TEST_F(VariantMode, OpeningMakesTheTaskTheVariantAndKeepsItsCopies)
 TEST_F(VariantMode, SaveWithoutAChangeAsksNothingAndWritesNothing)
 {
     const QStringList before = rows(1);
-    EXPECT_TRUE(variants::SwitchVariantData(nullptr, 1));
+    EXPECT_TRUE(variants::SwitchVariantData(ProgramTaskRecords(), nullptr, 1));
     EXPECT_TRUE(recorder().shown.empty());
     EXPECT_EQ(rows(1), before);
 }
@@ -123,7 +123,7 @@ TEST_F(VariantMode, SaveAfterAnEditWritesExactlyTheDifferingRows)
 {
     gTask.Streams.MeasuredValue[TOA] = 61;
     recorder().scriptAnswer(MsgAnswer::Yes);
-    EXPECT_TRUE(variants::SwitchVariantData(nullptr, 1));
+    EXPECT_TRUE(variants::SwitchVariantData(ProgramTaskRecords(), nullptr, 1));
     ASSERT_EQ(recorder().shown.size(), 1u);
     EXPECT_EQ(recorder().shown[0].text, GetText(2052) + " #1:\r\n" + GetText(2053) + " ?");
     EXPECT_EQ(rows(1), (QStringList {"MF 1 FEED M 105", "MF 2 TOA M 61"}));
@@ -153,7 +153,7 @@ TEST_F(VariantMode, AFailedSaveLeavesTheTaskAndTheStoredRows)
         const TaskModel edited = gTask;
         recorder().clear();
         recorder().scriptAnswer(c.answerNo ? MsgAnswer::No : MsgAnswer::Yes);
-        EXPECT_FALSE(variants::SwitchVariantData(nullptr, 1)) << c.what;
+        EXPECT_FALSE(variants::SwitchVariantData(ProgramTaskRecords(), nullptr, 1)) << c.what;
         EXPECT_TRUE(gTask == edited) << c.what;
         EXPECT_EQ(rows(1), before) << c.what;
         EXPECT_GE(recorder().beeps, 1) << c.what;
@@ -179,7 +179,7 @@ TEST_F(VariantMode, SaveAsStoresTheShownVariantWithItsEditsUnderTheNextNumber)
         gNameDialog.Name = QStringLiteral("Late summer");
         gCancelled = false;
     });
-    EXPECT_TRUE(variants::SaveAsNewVariant(nullptr, 1));
+    EXPECT_TRUE(variants::SaveAsNewVariant(ProgramTaskRecords(), nullptr, 1));
     EXPECT_EQ(gTask.Variant.Id, 3);
     EXPECT_EQ(gTask.Variant.Description, QStringLiteral("Late summer"));
     EXPECT_EQ(rows(3), (QStringList {"MF 1 FEED M 105", "MF 2 TOA M 61"}));
@@ -192,7 +192,7 @@ TEST_F(VariantMode, SaveAsStoresTheShownVariantWithItsEditsUnderTheNextNumber)
     // Cancelled, nothing is stored.
     recorder().onModal("frmRenam", [] { gCancelled = true; });
     const TaskModel shown = gTask;
-    EXPECT_FALSE(variants::SaveAsNewVariant(nullptr, 3));
+    EXPECT_FALSE(variants::SaveAsNewVariant(ProgramTaskRecords(), nullptr, 3));
     EXPECT_TRUE(gTask == shown);
     EXPECT_EQ(NextVariantNumber(), 4);
 }
@@ -213,7 +213,7 @@ TEST_F(VariantMode, SaveAsWithoutAStoredVariantDoesNothing)
     CloseVariantsDb();
     ASSERT_TRUE(QFile::remove(folder + QStringLiteral("MASSBAL@V.DB")));
     recorder().clear();
-    EXPECT_FALSE(variants::SaveAsNewVariant(nullptr, 1));
+    EXPECT_FALSE(variants::SaveAsNewVariant(ProgramTaskRecords(), nullptr, 1));
     EXPECT_TRUE(recorder().modalsShown.isEmpty());
 }
 

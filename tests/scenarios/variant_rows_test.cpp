@@ -128,7 +128,7 @@ TEST_F(VariantsFile, TheCheckAtTheStartRemovesOnlyStaleRowsAndKeepsEveryValue)
     gPrintJob.Folder = folder;
     const ExportOpener opener = SetExportOpener([](const QString&) {});
     for (int run = 1; run <= 2; ++run) {
-        EXPECT_TRUE(CheckVariantVariables()) << run;
+        EXPECT_TRUE(CheckVariantVariables(gTask)) << run;
         EXPECT_EQ(texts(ReadVariantRows(1)), (QStringList {"MF|1|S1|0||U|M||1|150", "T|2|T2|0||U|M||0.5|30"}))
             << run;
         EXPECT_TRUE(ReadVariantRows(2).isEmpty()) << run;
@@ -144,6 +144,30 @@ TEST_F(VariantsFile, TheCheckAtTheStartRemovesOnlyStaleRowsAndKeepsEveryValue)
     gPrintJob = ExcelPrintJob {};
 }
 
+// A file of an older layout or of another writer may hold a kind code in
+// lower case or with blanks around it: the row is read as its code, and it
+// goes as a row of that code does.
+TEST_F(VariantsFile, ARowWithALowerCaseOrPaddedCodeIsRemovedAsItIsRead)
+{
+    storeVariant(1, 0, {row(1, " mf ", 2, "GONE", 0, "", "M", "", "1", "7"),
+                        row(1, "c", 1, "S1", 5, "C5", "N", "", "", ""),
+                        row(1, "t ", 2, "T2", 0, "", "M", "", "0.5", "30"),
+                        row(1, "MF", 1, "S1", 0, "", "M", "", "1", "150")});
+    gPrintJob.Folder = folder;
+    const ExportOpener opener = SetExportOpener([](const QString&) {});
+    EXPECT_TRUE(CheckVariantVariables(gTask));
+    QStringList left = texts(ReadVariantRows(1));
+    left.sort();
+    EXPECT_EQ(left, (QStringList {"MF|1|S1|0||U|M||1|150", "t|2|T2|0||U|M||0.5|30"}));
+    // The next check finds nothing stale.
+    EXPECT_TRUE(FindStaleVariantRows(gTask, 0).isEmpty());
+    SetExportOpener(opener);
+    gPrintJob = ExcelPrintJob {};
+    // One row by its kind and number.
+    ASSERT_TRUE(DeleteVariantItemRow(1, "T", 2, 0));
+    EXPECT_EQ(texts(ReadVariantRows(1)), QStringList {"MF|1|S1|0||U|M||1|150"});
+}
+
 TEST_F(VariantsFile, RemoveValuesLeavesOnlyTypesThatDifferFromTheBase)
 {
     storeVariant(1, 0,
@@ -151,7 +175,7 @@ TEST_F(VariantsFile, RemoveValuesLeavesOnlyTypesThatDifferFromTheBase)
                   row(1, "C", 1, "S1", 1, "C1", "N", "", "", ""), row(1, "UDE", 1, "F1", 0, "", "N", "-1", "", ""),
                   row(1, "MF", 2, "GONE", 0, "", "M", "", "1", "7"), row(1, "T", 2, "T2", 0, "", "N", "", "", "")});
     storeVariant(2, 0, {row(2, "MF", 1, "S1", 0, "", "M", "", "1", "150")});
-    ASSERT_TRUE(RemoveVariantValues(1, base));
+    ASSERT_TRUE(RemoveVariantValues(gTask, 1, base));
     QStringList left = texts(ReadVariantRows(1));
     left.sort();
     EXPECT_EQ(left, (QStringList {"C|1|S1|1|C1|U|N|||", "T|2|T2|0||U|N|||", "T|3|T3|0||U|F|||"}));

@@ -10,9 +10,13 @@
 #include "core/db/variants_db.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/paths.h"
+#include "core/messages/task_dialogs.h"
 #include "core/task/task_model.h"
+#include "core/task/task_records.h"
 #include "core/task/task_sizing.h"
+#include "scenarios/variants/variant_deltas.h"
 #include "scenarios/variants/variant_inputs.h"
+#include "scenarios/variants/variant_mode.h"
 #include "scenarios/variants/variant_rows.h"
 #include "scenarios/variants/variant_runs.h"
 #include "solver/results/results_table.h"
@@ -143,7 +147,7 @@ TEST_F(VariantRuns, AVariantIsCalculatedWithoutChangingTheCallersTask)
         gTaskSaved.Title = QStringLiteral("as the main window saved it");
         const TaskModel saved = gTaskSaved;
         TaskModel caller = gTask;
-        EXPECT_TRUE(variants::CalculateVariantWithImport(1, {})) << debug;
+        EXPECT_TRUE(variants::CalculateVariantWithImport(ProgramTaskRecords(), 1, {})) << debug;
         caller.Variant.Id = 1;
         EXPECT_TRUE(gTask == caller) << debug;
         EXPECT_TRUE(gTaskSaved == saved) << debug;
@@ -164,7 +168,7 @@ TEST_F(VariantRuns, AFailingBaseRunBeepsAndCalculatesNothing)
     storeVariant(1, 1);
     scriptRuns(1);
     TaskModel caller = gTask;
-    EXPECT_FALSE(variants::CalculateVariantWithImport(1, {}));
+    EXPECT_FALSE(variants::CalculateVariantWithImport(ProgramTaskRecords(), 1, {}));
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(recorder().beeps, 1);
     caller.Variant.Id = 1;
@@ -214,7 +218,7 @@ TEST_F(VariantRuns, TheSolveWrapperEndsAtTheStepThatFailed)
             }
         });
         WhatIfRun run;
-        EXPECT_EQ(RunWhatIfTask(run), c.step) << c.what;
+        EXPECT_EQ(RunWhatIfTask(ProgramTaskRecords(), run), c.step) << c.what;
         EXPECT_EQ(run.step, c.step) << c.what;
         const bool refusedTask = c.step == WhatIfVariantNotLoaded || c.step == WhatIfCheckFailed;
         EXPECT_EQ(runLog().contains(refused), refusedTask) << c.what;
@@ -239,7 +243,7 @@ TEST_F(VariantRuns, AVariantHandsTheStartValuesItTookToTheCallersTable)
     gTask.Variant.Param = 1;
     Table2D<QString> startValues;
     WhatIfRun run;
-    ASSERT_EQ(RunWhatIfTask(run, {nullptr, &startValues}), WhatIfSolved);
+    ASSERT_EQ(RunWhatIfTask(ProgramTaskRecords(), run, {nullptr, &startValues}), WhatIfSolved);
     QSet<QString> taken;
     for (int r = 0; r <= startValues.Upper1(); ++r)
         taken.insert(startValues.At(r, 0).trimmed());
@@ -247,7 +251,7 @@ TEST_F(VariantRuns, AVariantHandsTheStartValuesItTookToTheCallersTable)
     gTask = base;
     gTask.Variant.Id = 1;
     gTask.Variant.Param = 1;
-    EXPECT_EQ(RunWhatIfTask(run), WhatIfSolved);
+    EXPECT_EQ(RunWhatIfTask(ProgramTaskRecords(), run), WhatIfSolved);
 }
 
 // Every run of a variant, the base run included, shows its progress in the
@@ -265,7 +269,7 @@ TEST_F(VariantRuns, TheRunsOfAVariantGetTheCallersPanels)
         return result;
     });
     StatusPanels* const panels = reinterpret_cast<StatusPanels*>(&given);
-    EXPECT_EQ(RunWhatIfModel(WhatIfMessages::Silent, {panels}), 0);
+    EXPECT_EQ(RunWhatIfModel(ProgramTaskRecords(), WhatIfMessages::Silent, {panels}), 0);
     EXPECT_EQ(given, (QList<StatusPanels*> {panels, panels})) << "the base task first, then the variant";
 }
 
@@ -277,12 +281,12 @@ TEST_F(VariantRuns, TheSilentWrapperGivesTheModesBack)
         EXPECT_TRUE(gAppState.AutomaticMode);
     });
     gAppState.AutomaticMode = true;
-    EXPECT_EQ(RunWhatIfModel(WhatIfMessages::Silent), 0);
+    EXPECT_EQ(RunWhatIfModel(ProgramTaskRecords(), WhatIfMessages::Silent), 0);
     EXPECT_TRUE(gAppState.AutomaticMode);
     EXPECT_FALSE(gAppState.LibraryMode);
     EXPECT_FALSE(gSilentRun);
     scriptRuns(0, [](int) { EXPECT_FALSE(gAppState.AutomaticMode || gAppState.LibraryMode || gSilentRun); });
-    EXPECT_EQ(RunWhatIfModel(WhatIfMessages::Interactive), 0);
+    EXPECT_EQ(RunWhatIfModel(ProgramTaskRecords(), WhatIfMessages::Interactive), 0);
     EXPECT_TRUE(gAppState.AutomaticMode);
 }
 
@@ -290,7 +294,7 @@ TEST_F(VariantRuns, AVariantThatIsNotStoredIsRefused)
 {
     scriptRuns(0);
     gAppState.AutomaticMode = true;
-    EXPECT_FALSE(variants::CalculateVariantWithImport(3, {}));
+    EXPECT_FALSE(variants::CalculateVariantWithImport(ProgramTaskRecords(), 3, {}));
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(runLog().contains(GetText(9413).arg(3)));
 }
@@ -324,12 +328,68 @@ TEST_F(VariantRuns, ADamagedVariantsFileIsNamedAndLeftAsItIs)
         ASSERT_TRUE(c.damage()) << c.what;
         const QByteArray damaged = test::readFile(file);
         QFile::remove(gRunFiles.RunLog);
-        EXPECT_FALSE(variants::CalculateVariantWithImport(1, {})) << c.what;
+        EXPECT_FALSE(variants::CalculateVariantWithImport(ProgramTaskRecords(), 1, {})) << c.what;
         CloseVariantsDb();
         EXPECT_EQ(runs, 0) << c.what;
         EXPECT_TRUE(runLog().contains(GetText(9383).arg(file).arg(1))) << c.what << runLog().toStdString();
         EXPECT_FALSE(runLog().contains(GetText(9413).arg(1))) << c.what;
         EXPECT_EQ(test::readFile(file), damaged) << c.what;
+    }
+}
+
+// Runs handed task records other than the program's work on those: what
+// they make lands there, and the program's saved task stays as it was, its
+// task too where the engine's settings and check do not run (those hold the
+// variant in and convert the program's task); it is never solved by them.
+TEST_F(VariantRuns, ARunWorksOnTheTaskRecordsItIsGiven)
+{
+    storeVariant(1, 0, {{"MF", "1", "FEED", "M", "105", "2"}});
+    const TaskModel program = gTask;
+    const TaskModel programSaved = gTaskSaved;
+    const int guiMode = gGuiMode;
+    using Step = std::function<bool(const TaskRecords&)>;
+    const struct {
+        const char* what;
+        Step run;
+        Step landed;
+        bool programTaskKept;
+    } cases[] = {
+        {"a stored variant loaded", [](const TaskRecords& r) { return LoadVariant(r.task, 1, r.task); },
+         [](const TaskRecords& r) { return r.task.Variant.Id == 1 && r.task.Streams.MeasuredValue[FEED] == 105; },
+         true},
+        {"a variant opened into the task",
+         [](const TaskRecords& r) { return variants::OpenVariantIntoTask(r, 1, QStringLiteral("Variant 1"), 0); },
+         [](const TaskRecords& r) {
+             return r.saved == r.task && r.saved.Variant.Id == 1 && r.saved.Streams.MeasuredValue[FEED] == 105;
+         },
+         true},
+        {"a what-if solve of the variant",
+         [](const TaskRecords& r) {
+             r.task.Variant.Id = 1;
+             WhatIfRun run;
+             return RunWhatIfTask(r, run) == WhatIfSolved && run.solved;
+         },
+         [](const TaskRecords& r) { return r.task.Solved == -1 && r.task.Streams.MeasuredValue[FEED] == 105; },
+         false},
+    };
+    for (const auto& c : cases) {
+        TaskModel task = program, saved, solved, solvedInternal, results, variant;
+        const TaskRecords records {task, saved, solved, solvedInternal, results, variant};
+        // The scripted engine solves the task of the records given.
+        SetToolRunner([&task](StatusPanels*) {
+            task.Solved = -1;
+            ToolRunResult result;
+            result.solved = true;
+            return result;
+        });
+        EXPECT_TRUE(c.run(records)) << c.what;
+        EXPECT_TRUE(c.landed(records)) << c.what;
+        if (c.programTaskKept)
+            EXPECT_TRUE(gTask == program) << c.what;
+        EXPECT_EQ(gTask.Solved, program.Solved) << c.what;
+        EXPECT_TRUE(gTaskSaved == programSaved) << c.what;
+        gVariantMode = false;
+        gGuiMode = guiMode;
     }
 }
 

@@ -127,7 +127,7 @@ TEST_F(WhatIfQueriesTest, TheBaseCaseTakesThePlantAveragesAndAQueryMovesTheOutpu
 {
     plantWithValues();
     const TaskModel saved = gTaskSaved;
-    WhatIfQueries q(&panels_);
+    WhatIfQueries q(ProgramTaskRecords(), &panels_);
     ASSERT_TRUE(q.load());
     EXPECT_EQ(FormatListTime(q.currentTime()), QStringLiteral("2024-05-12 07:00:00"));
     EXPECT_TRUE(q.baseCase().success) << q.baseCase().pending.toStdString();
@@ -207,7 +207,7 @@ TEST_F(WhatIfQueriesTest, WithoutPlantValuesTheBaseCaseSaysNoPlantData)
     // The stamp gives the balance time, but no tag has a value in its period.
     openPlant({{"OTHER", at(13, 7, 30), 1.0}});
     setClock(at(13, 8, 10));
-    WhatIfQueries q(&panels_);
+    WhatIfQueries q(ProgramTaskRecords(), &panels_);
     ASSERT_TRUE(q.load());
     EXPECT_EQ(FormatListTime(q.currentTime()), QStringLiteral("2024-05-13 07:00:00"));
     bool said = false;
@@ -225,7 +225,7 @@ TEST_F(WhatIfQueriesTest, WithoutPlantValuesTheBaseCaseSaysNoPlantData)
 TEST_F(WhatIfQueriesTest, ASetTimeJoinsTheListAndAnotherTimeReadsThePlantAgain)
 {
     plantWithValues();
-    WhatIfQueries q(&panels_);
+    WhatIfQueries q(ProgramTaskRecords(), &panels_);
     ASSERT_TRUE(q.load());
     // A day of hours back from 07:00.
     ASSERT_EQ(q.times().size(), 25);
@@ -293,7 +293,7 @@ TEST_F(WhatIfQueriesTest, WithoutTagsOrWithoutTheSourceTheStoredValuesAreSolved)
         ASSERT_TRUE(WriteQirSection(TaskConfigPath(gTaskFile.Folder, gTaskFile.Name), QString::fromLatin1(c.source),
                                     QStringLiteral("0")));
         recorder().clear();
-        WhatIfQueries q(&panels_);
+        WhatIfQueries q(ProgramTaskRecords(), &panels_);
         ASSERT_TRUE(q.load());
         QStringList boxes;
         for (const auto& m : recorder().shown)
@@ -322,7 +322,7 @@ TEST_F(WhatIfQueriesTest, AVariantsQueryStartsFromTheVariantWithInputsFromTheBas
     CloseVariantsDb();
     ASSERT_TRUE(WriteQirSection(TaskConfigPath(gTaskFile.Folder, gTaskFile.Name), QStringLiteral("PLANT"),
                                 QStringLiteral("1")));
-    WhatIfQueries q(&panels_);
+    WhatIfQueries q(ProgramTaskRecords(), &panels_);
     ASSERT_TRUE(q.load());
     EXPECT_TRUE(q.title().endsWith(QStringLiteral("'MASSBAL /#1': What-If Queries")));
     const double old = *q.inputs()[0].oldVal;
@@ -340,7 +340,7 @@ TEST_F(WhatIfQueriesTest, AnEmptyTableKeepsTheWindowFromLoading)
     ASSERT_TRUE(OpenWhatIfDatabase(WhatIfDatabasePath(), db, false));
     ASSERT_TRUE(EmptyWhatIfTable(db, kWhatIfOutputs));
     db.close();
-    WhatIfQueries q(&panels_);
+    WhatIfQueries q(ProgramTaskRecords(), &panels_);
     EXPECT_FALSE(q.load());
     EXPECT_EQ(q.missingTablesMessage(), QStringLiteral("Missing table(s): \n\nOutputs:"));
 }

@@ -87,7 +87,7 @@ TEST_F(WhatIfTimesOnMariaDb, TheNewestStampOfTheFirstTagGivesTheList)
     gTask.BalanceEnd = QStringLiteral("12.05.2023 08:00");
     SetWhatIfClock([] { return at(3, 40); });
     const int before = stampStatements();
-    const QStringList times = listed(DefBalTimes(QStringLiteral("PLANT"), QStringLiteral("FI101"), QString()));
+    const QStringList times = listed(DefBalTimes(gTask, QStringLiteral("PLANT"), QStringLiteral("FI101"), QString()));
     ASSERT_EQ(times.size(), 13) << times.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(times.first(), QStringLiteral("2024-05-12 03:30:00"));
     EXPECT_EQ(times.last(), QStringLiteral("2024-05-12 00:30:00"));
@@ -101,11 +101,11 @@ TEST_F(WhatIfTimesOnMariaDb, ThePrefixAndTheAnyTagStatementsFindTheirStamps)
     plant();
     gTask.BalancingPeriod = 60;
     SetWhatIfClock([] { return at(4, 10); });
-    NewestStamp stamp = IsMaxTimestamp(QStringLiteral("PLANT"), QStringLiteral("FI999"), QStringLiteral("OTH"));
+    NewestStamp stamp = IsMaxTimestamp(gTask, QStringLiteral("PLANT"), QStringLiteral("FI999"), QStringLiteral("OTH"));
     EXPECT_TRUE(stamp.found);
     EXPECT_EQ(stamp.tried, QList<StampQuery>({StampQuery::FirstTag, StampQuery::Prefix}));
     EXPECT_EQ(FormatListTime(stamp.maxDate), QStringLiteral("2024-05-12 02:00:00"));
-    stamp = IsMaxTimestamp(QStringLiteral("PLANT"), QString(), QString());
+    stamp = IsMaxTimestamp(gTask, QStringLiteral("PLANT"), QString(), QString());
     EXPECT_TRUE(stamp.found);
     EXPECT_EQ(FormatListTime(stamp.maxDate), QStringLiteral("2024-05-12 03:30:00"));
 }

@@ -59,7 +59,7 @@ TEST_F(WhatIfTimes, TheListReachesBackOverTheWindowOfThePeriod)
         gTask.BalancingPeriod = c.period;
         gTask.StartingHour = QString::fromLatin1(c.startingHour);
         setClock(c.now);
-        const QStringList times = listed(DefBalTimes(QStringLiteral("PLANT"), QStringLiteral("FI101"), QString()));
+        const QStringList times = listed(DefBalTimes(gTask, QStringLiteral("PLANT"), QStringLiteral("FI101"), QString()));
         ASSERT_EQ(times.size(), c.count);
         EXPECT_EQ(times.first(), QString::fromLatin1(c.newest));
         EXPECT_EQ(times.last(), QString::fromLatin1(c.oldest));
@@ -74,12 +74,12 @@ TEST_F(WhatIfTimes, WithoutAStampTheTasksLastImportIsTheOneTimeOffered)
     gTask.StartingHour.clear();
     gTask.BalanceEnd = QStringLiteral("12.05.2024 08:00");
     setClock(at(20, 12, 5));
-    EXPECT_EQ(listed(DefBalTimes(QStringLiteral("PLANT"), QStringLiteral("FI101"), QString())),
+    EXPECT_EQ(listed(DefBalTimes(gTask, QStringLiteral("PLANT"), QStringLiteral("FI101"), QString())),
               QStringList {QStringLiteral("2024-05-12 07:00:00")});
     EXPECT_EQ(gTask.BalanceStart, QStringLiteral("12.05.2024 07:00"));
     // Without a last import the time is now's period.
     gTask.BalanceEnd.clear();
-    EXPECT_EQ(listed(DefBalTimes(QStringLiteral("PLANT"), QString(), QString())),
+    EXPECT_EQ(listed(DefBalTimes(gTask, QStringLiteral("PLANT"), QString(), QString())),
               QStringList {QStringLiteral("2024-05-20 12:00:00")});
 }
 
@@ -103,13 +103,13 @@ TEST_F(WhatIfTimes, TheThreeStampQueriesAreTriedInOrderUntilOneFindsAStamp)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
         const NewestStamp stamp =
-            IsMaxTimestamp(QStringLiteral("PLANT"), QString::fromLatin1(c.tag), QString::fromLatin1(c.prefix));
+            IsMaxTimestamp(gTask, QStringLiteral("PLANT"), QString::fromLatin1(c.tag), QString::fromLatin1(c.prefix));
         EXPECT_TRUE(stamp.found);
         EXPECT_EQ(stamp.tried, c.tried);
         EXPECT_EQ(FormatListTime(stamp.maxDate), FormatListTime(c.found));
     }
     // An unregistered source finds nothing.
-    EXPECT_FALSE(IsMaxTimestamp(QStringLiteral("NOSUCH"), QStringLiteral("OTHER"), QString()).found);
+    EXPECT_FALSE(IsMaxTimestamp(gTask, QStringLiteral("NOSUCH"), QStringLiteral("OTHER"), QString()).found);
 }
 
 TEST_F(WhatIfTimes, TheStampStatementsFollowTheServersDialectAndBindTagAndTime)
@@ -155,17 +155,17 @@ TEST_F(WhatIfTimes, MissingTagsAreCountedAndTheFirstNineNamed)
     // Outside the period [07:00, 08:00).
     values.append({"FI3", at(12, 8), 99.0});
     openPlant(values);
-    const PlantValues some = ReadAverageValues(QStringLiteral("PLANT"), at(12, 8), tags);
+    const PlantValues some = ReadAverageValues(QStringLiteral("PLANT"), at(12, 8), gTask.BalancingPeriod, tags);
     EXPECT_EQ(some.code, PlantValues::Read);
     EXPECT_EQ(some.missing, 3);
     EXPECT_EQ(some.message, QStringLiteral("Some values not found: 3 of 10\n\n1.  FI3\n2.  FI6\n3.  FI9"));
     EXPECT_DOUBLE_EQ(some.values[0], 15.0);
     EXPECT_DOUBLE_EQ(some.values[2], kNoPlantValue);
 
-    const PlantValues none = ReadAverageValues(QStringLiteral("PLANT"), at(13, 8), tags);
+    const PlantValues none = ReadAverageValues(QStringLiteral("PLANT"), at(13, 8), gTask.BalancingPeriod, tags);
     EXPECT_EQ(none.code, PlantValues::NoRecord);
     EXPECT_EQ(none.message, QStringLiteral("No record returned from source \"PLANT\" !"));
-    const PlantValues closed = ReadAverageValues(QStringLiteral("NOSUCH"), at(12, 8), tags);
+    const PlantValues closed = ReadAverageValues(QStringLiteral("NOSUCH"), at(12, 8), gTask.BalancingPeriod, tags);
     EXPECT_EQ(closed.code, PlantValues::SourceNotOpen);
     EXPECT_EQ(closed.message, QStringLiteral("Data source \"NOSUCH\" not open !"));
 }

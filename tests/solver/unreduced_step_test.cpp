@@ -31,6 +31,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace voran {
 namespace {
@@ -240,6 +242,85 @@ TEST(UnreducedStepErrors, ChainCompositionsHaveTheirExactErrors)
         EXPECT_EQ(compositions, 5 * streams);
     }
 }
+
+// The largest residual of a node's mass or component balance at the
+// calculated flows and mass %, against the node's throughput (at least
+// 1 T/H): 0 up to rounding where the run closed its balances.
+double worstOpenBalance()
+{
+    const TaskModel& t = gTask;
+    const int components = t.Components.Count;
+    std::vector<std::vector<double>> residual(static_cast<std::size_t>(t.Nodes.Count + 1),
+                                              std::vector<double>(static_cast<std::size_t>(components + 1), 0.0));
+    std::vector<double> throughput(residual.size(), 0.0);
+    for (int i = 1; i <= t.Streams.Count; ++i) {
+        const double flow = t.Streams.CalculatedValue[i];
+        for (const auto [node, sign] : {std::pair {t.FromNode[i], -1.0}, std::pair {t.ToNode[i], 1.0}}) {
+            if (node <= 0)
+                continue;
+            std::vector<double>& r = residual[static_cast<std::size_t>(node)];
+            r[0] += sign * flow;
+            for (int c = 1; c <= components; ++c)
+                r[static_cast<std::size_t>(c)] += sign * flow * t.Components.ConcCalculated.At(i, c) / 100.0;
+            throughput[static_cast<std::size_t>(node)] += std::abs(flow);
+        }
+    }
+    double worst = 0;
+    for (std::size_t n = 1; n < residual.size(); ++n)
+        for (double r : residual[n])
+            worst = std::max(worst, std::abs(r) / std::max(throughput[n], 1.0));
+    return worst;
+}
+
+struct RandomPlant20Case {
+    const char* name;
+    bool sqpSteps;
+    // Whether the elimination's step at the task's drop threshold is held too.
+    bool classicHeld;
+};
+
+class RandomPlant20 : public ::testing::TestWithParam<RandomPlant20Case> {
+    test::KeptRunSettings kept_;
+};
+
+// The random plant of 211 streams x 20 components. Its measured feed S191
+// enters a node whose only other stream is unmeasured, with every
+// composition measured: the balances make the two compositions equal, and
+// then nothing checks the feed. With SQP steps the run with the default
+// settings therefore goes back to the elimination's step (its
+// classification changed). Either way the default settings end where the
+// reference does, with every node's mass and component balances closed.
+// The elimination's step at the task's EPSR 1e-4 is held with SQP steps;
+// without them its third and last iteration finds S191 not redundant, sets
+// it back to its measured value and leaves its node 0.4 T/H open.
+TEST_P(RandomPlant20, EndsAtTheReferenceWithItsBalancesClosed)
+{
+    BuildFixedWords();
+    const RandomPlant20Case& p = GetParam();
+    const NetworkCase c {p.name, [] { test::BuildRandomMixingNetwork(200, 20, 158); }, nullptr, 1, false,
+                         p.sqpSteps};
+    StepRun reference, byDefault;
+    runCase(c, 0, 1e-12, reference);
+    EXPECT_LE(worstOpenBalance(), 1e-9) << "the reference";
+    runCase(c, 1, 1e-4, byDefault);
+    EXPECT_LE(worstOpenBalance(), 1e-9) << "the default settings";
+    {
+        SCOPED_TRACE("the default settings");
+        expectAtTheOptimum(byDefault, reference, 1e-6);
+    }
+    if (!p.classicHeld)
+        return;
+    StepRun classic;
+    runCase(c, 0, 1e-4, classic);
+    EXPECT_LE(worstOpenBalance(), 1e-9) << "the elimination's step";
+    SCOPED_TRACE("the elimination's step");
+    expectAtTheOptimum(classic, reference, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plants, RandomPlant20,
+                         ::testing::Values(RandomPlant20Case {"GaussNewton", false, false},
+                                           RandomPlant20Case {"Sqp", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FallbackCase {
     const char* name;

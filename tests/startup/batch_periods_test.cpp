@@ -84,6 +84,7 @@ protected:
         gAppState = AppState {};
         gRunFiles = RunFileNames {};
         gBatchNoImport = gBatchNoHistory = gBatchNoExport = false;
+        SetRunStartDay(QDate());
         qputenv("VORAN_HOME", savedHome_.toUtf8());
     }
     QString logbook(const QString& name) const { return root_ + "LOGBOOK/" + name; }
@@ -285,6 +286,27 @@ TEST_F(BatchPeriods, RefusedRunsStartTheirRunLogAndTouchNoTask)
     }
     EXPECT_EQ(checks_, 0);
     EXPECT_FALSE(QFile::exists(logbook("MASSBAL.GER")));
+}
+
+// A run whose task does not open writes its lines into the log it started,
+// also when the task fails past midnight: here the run started yesterday.
+TEST_F(BatchPeriods, ATaskThatDoesNotOpenEndsInTheLogTheRunStarted)
+{
+    {
+        QFile task(root_ + "TASK/MASSBAL.BDT");
+        ASSERT_TRUE(task.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        task.write("no task\r\n");
+    }
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    SetRunStartDay(yesterday);
+    const BatchRunResult r = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "", "", 0);
+    EXPECT_EQ(r.code, kBatchOpenFailed);
+    const QString started = logbook(yesterday.toString("yyyyMMdd") + "_MASSBAL.LOG");
+    EXPECT_EQ(runLogs("MASSBAL"), QStringList {started});
+    const QStringList lines = linesOf(started);
+    EXPECT_TRUE(lines.contains(GetText(1367))) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.count(QString(80, '-')), 2) << lines.join('\n').toStdString();
+    EXPECT_EQ(checks_, 0);
 }
 
 // The example's definitions name no registered source: the import fails and

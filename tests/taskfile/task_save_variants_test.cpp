@@ -145,6 +145,34 @@ TEST_F(VariantsOnSave, RemovalsApplyInOrderEachOnTheNumberingBefore)
     EXPECT_EQ(sorted(rows(2)), sorted(left));
 }
 
+// Codes in lower case or with blanks around them, as a file of an older
+// layout or of another writer may hold them, are the codes they read as.
+TEST_F(VariantsOnSave, RowsWithALowerCaseOrPaddedCodeGoAndMoveWithTheirItem)
+{
+    {
+        Db db;
+        ASSERT_TRUE(OpenVariantsDatabase(db, false));
+        ASSERT_TRUE(ExecuteDML(db, SqlInsertVariant(3, QStringLiteral("Old writer"), 0), false));
+        for (int s : {2, 5, 7}) {
+            const QString name = QStringLiteral("S%1").arg(s);
+            const VariantValue flow {3, QStringLiteral("mf "), s, name, 0, QString(), QStringLiteral("T/H"),
+                                     QStringLiteral("M"), QString(), QStringLiteral("1"), QString::number(10 * s)};
+            const VariantValue concentration {3, QStringLiteral(" c"), s, name, 2, QStringLiteral("C2"),
+                                              QStringLiteral("%"), QStringLiteral("M"), QString(),
+                                              QStringLiteral("1"), QString::number(10 * s + 2)};
+            ASSERT_TRUE(ExecuteDML(db, SqlInsertVariantValue(flow), false));
+            ASSERT_TRUE(ExecuteDML(db, SqlInsertVariantValue(concentration), false));
+        }
+        db.close();
+    }
+    CloseVariantsDb();
+    gVariantsDb.exists = true;
+    ASSERT_TRUE(DeleteVariantItems({{QStringLiteral("MF"), 5, 0}, {QStringLiteral("C"), 1, 0}}));
+    CloseVariantsDb();
+    // Stream 5 is gone, stream 7 is 6 now; component 2 is 1.
+    EXPECT_EQ(sorted(rows(3)), sorted({" c 2 1 S2 22", " c 6 1 S7 72", "mf  2 0 S2 20", "mf  6 0 S7 70"}));
+}
+
 TEST_F(VariantsOnSave, ARemovedTemperatureMovesOnlyTheTemperatureRowsOnceTheFileOpens)
 {
     // A save while the variants file cannot be opened keeps the removal for

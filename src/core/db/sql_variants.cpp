@@ -5,6 +5,10 @@ namespace voran {
 
 namespace {
 
+// A row's kind code as the rows are read: older files and other writers may
+// hold it in lower case or padded with blanks.
+const QString kRowCode = QStringLiteral("UPPER(TRIM(QTP))");
+
 QVariantList valueParams(const VariantValue& v)
 {
     const QString mtp = v.mtp.trimmed();
@@ -21,11 +25,11 @@ QString quantityCondition(Kind kind, QVariantList& params)
     // Rows of a stream carry its quantity code (or S, read as it) and take
     // its concentrations along.
     if (IsStreamKind(kind))
-        return QStringLiteral("(QTP IN ('MF','M','HF','S') OR QTP='C')");
+        return u'(' + kRowCode + QStringLiteral(" IN ('MF','M','HF','S') OR ") + kRowCode + QStringLiteral("='C')");
     if (kind == Kind::N)
-        return QStringLiteral("QTP='RE'");
+        return kRowCode + QStringLiteral("='RE'");
     params.append(KindCode(kind));
-    return QStringLiteral("QTP=?");
+    return kRowCode + QStringLiteral("=?");
 }
 
 }  // namespace
@@ -124,13 +128,19 @@ SqlStatement SqlUpdateVariantValue(const VariantValue& v)
 
 SqlStatement SqlDeleteVariantComponent(const QString& qtp, int cid)
 {
-    return SqlStatement(QStringLiteral("DELETE FROM VARIANTS2 WHERE QTP=? AND CID=?"), {qtp, cid});
+    return SqlStatement(QStringLiteral("DELETE FROM VARIANTS2 WHERE ") + kRowCode + QStringLiteral("=? AND CID=?"),
+                        {qtp.trimmed().toUpper(), cid});
 }
 
 QList<SqlStatement> SqlShiftVariantComponentIds(const QString& qtp, int cid)
 {
-    return {SqlStatement(QStringLiteral("UPDATE VARIANTS2 SET CID=-(CID-1) WHERE QTP=? AND CID>?"), {qtp, cid}),
-            SqlStatement(QStringLiteral("UPDATE VARIANTS2 SET CID=-CID WHERE QTP=? AND CID<0"), {qtp})};
+    const QString code = qtp.trimmed().toUpper();
+    return {SqlStatement(QStringLiteral("UPDATE VARIANTS2 SET CID=-(CID-1) WHERE ") + kRowCode +
+                             QStringLiteral("=? AND CID>?"),
+                         {code, cid}),
+            SqlStatement(QStringLiteral("UPDATE VARIANTS2 SET CID=-CID WHERE ") + kRowCode +
+                             QStringLiteral("=? AND CID<0"),
+                         {code})};
 }
 
 SqlStatement SqlDeleteVariantQuantity(Kind kind, int qid)
@@ -156,12 +166,19 @@ QList<SqlStatement> SqlShiftVariantQuantityIds(Kind kind, int qid)
 
 SqlStatement SqlDeleteVariantItem(int vid, const QString& qtp, int qid, int cid, const QString& table)
 {
+    const QString code = qtp.trimmed().toUpper();
     SqlBuilder b;
     b.sql(QStringLiteral("DELETE FROM ")).name(table).sql(QStringLiteral(" WHERE VID=")).value(vid);
-    if (qtp == QLatin1String("C"))
-        b.sql(QStringLiteral(" AND QTP='C' AND QID=")).value(qid).sql(QStringLiteral(" AND CID=")).value(cid);
+    if (code == QLatin1String("C"))
+        b.sql(QStringLiteral(" AND ") + kRowCode + QStringLiteral("='C' AND QID="))
+            .value(qid)
+            .sql(QStringLiteral(" AND CID="))
+            .value(cid);
     else
-        b.sql(QStringLiteral(" AND QTP=")).value(qtp).sql(QStringLiteral(" AND QID=")).value(qid);
+        b.sql(QStringLiteral(" AND ") + kRowCode + QStringLiteral("="))
+            .value(code)
+            .sql(QStringLiteral(" AND QID="))
+            .value(qid);
     return b.build();
 }
 

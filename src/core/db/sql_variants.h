@@ -52,7 +52,9 @@ SqlStatement SqlUpdateVariantValue(const VariantValue& v);
 // two statements, run in order: the later rows are first parked at their
 // negated new number, then turned positive, so that on the way no row takes
 // the key of another (one statement lowering in place trips the unique key
-// whenever the rows come in descending order).
+// whenever the rows come in descending order). Rows are matched by their
+// kind code trimmed and in upper case, as they are read: a file of an older
+// layout or of another writer may hold "mf" or "MF  ".
 SqlStatement SqlDeleteVariantComponent(const QString& qtp, int cid);
 QList<SqlStatement> SqlShiftVariantComponentIds(const QString& qtp, int cid);
 // Stream kinds (MF, M, HF, S) take their concentration rows (C) along; kind N
@@ -60,8 +62,8 @@ QList<SqlStatement> SqlShiftVariantComponentIds(const QString& qtp, int cid);
 SqlStatement SqlDeleteVariantQuantity(Kind kind, int qid);
 QList<SqlStatement> SqlShiftVariantQuantityIds(Kind kind, int qid);
 // One row of a variant as the file holds it: `qtp` is the row's QTP as read
-// (a row whose code names no kind is removed by that code); "C" addresses
-// the row of component `cid`.
+// (a row whose code names no kind is removed by that code), matched as the
+// codes above; "C" addresses the row of component `cid`.
 SqlStatement SqlDeleteVariantItem(int vid, const QString& qtp, int qid, int cid, const QString& table);
 
 }  // namespace voran

@@ -197,8 +197,16 @@ QString runLogFileName(const QDate& date, const QString& task, bool* shortened)
 
 }  // namespace
 
+namespace {
+
+QDate gRunLogDate;
+QDate gRunStartDay;
+
+}  // namespace
+
 void StartRunLog(const QDate& date, const QString& task)
 {
+    gRunLogDate = date;
     const QString name = task.isEmpty() ? gTaskFile.Name : task;
     bool shortened = false;
     gRunFiles.RunLog = gFolders.Logbook + runLogFileName(date, name, &shortened);
@@ -208,6 +216,21 @@ void StartRunLog(const QDate& date, const QString& task)
                                 "has a shortened name.")
                      .arg(name.size());
     AppendToLog(gRunFiles.RunLog, lines);
+}
+
+QDate RunStartDay()
+{
+    return gRunStartDay.isValid() ? gRunStartDay : QDate::currentDate();
+}
+
+QDate RunLogDate()
+{
+    return gRunLogDate.isValid() ? gRunLogDate : RunStartDay();
+}
+
+void SetRunStartDay(const QDate& day)
+{
+    gRunStartDay = day;
 }
 
 void AppendToLog(const QString& path, const QStringList& lines)

@@ -52,6 +52,14 @@ void SetResultFileNames(const QString& folder, const QString& task);
 // Points the current run log at the day's log of the task (empty: the current
 // task) and appends the separator: 80 "-" and an empty line.
 void StartRunLog(const QDate& date, const QString& task = QString());
+// The date of the log StartRunLog started last (before the first, the run's
+// start day): a run that starts its log again past midnight stays in the log
+// it started.
+QDate RunLogDate();
+// The day a batch run starting now names its run log by: today, or the day a
+// test set (an invalid date: today again).
+QDate RunStartDay();
+void SetRunStartDay(const QDate& day);
 
 // Appends one line per element to the file (empty path: the current run log).
 // In automatic mode the lines are mirrored into the task's warnings copy.

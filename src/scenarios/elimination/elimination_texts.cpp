@@ -45,7 +45,7 @@ QString GrossErrorElimination::formCaption() const
 {
     QString caption = GetFormCaption(false, false) + QStringLiteral(": ") + GetText(607) + QStringLiteral(" (") +
                       GetText(level_ == 0.001 ? 1727 : 1728) + u')';
-    const QString end = gBatch.StartText.isEmpty() ? gTask.BalanceEnd : gAppState.DataTime;
+    const QString end = gBatch.StartText.isEmpty() ? records_->task.BalanceEnd : gAppState.DataTime;
     if (!end.trimmed().isEmpty())
         caption += QStringLiteral(" ... ") + GetText(803) + u' ' + FormatBalanceInterval(end);
     return caption;

@@ -94,10 +94,10 @@ MonteCarloRunStore::~MonteCarloRunStore()
     Flush();
 }
 
-bool MonteCarloRunStore::SaveMonteHist()
+bool MonteCarloRunStore::SaveMonteHist(const TaskModel& task)
 {
     HistPeriodRows run;
-    if (gTask.Solved != -1 || !TaskHistPeriod(run.period))
+    if (task.Solved != -1 || !TaskHistPeriod(run.period))
         return false;
     // A list that held the rows of a stored run is filled again.
     if (queue_)

@@ -46,9 +46,10 @@ private:
 
 // The solved runs of an analysis into the Monte Carlo history of the task
 // named `ownName`, each for its balancing period, within a
-// MonteCarloHistoryScope. The rows of a run are taken from gTask when it is
-// kept (SaveMonteHist) and stored with those of the runs before it in groups
-// of kRunsPerCommit: every run whole in one transaction, many runs in each.
+// MonteCarloHistoryScope. The rows of a run are taken from the solved task
+// when it is kept (SaveMonteHist) and stored with those of the runs before it
+// in groups of kRunsPerCommit: every run whole in one transaction, many runs
+// in each.
 // The groups are stored by a thread of their own (HistoryPeriodQueue) while
 // the next runs are solved, in the order of the runs; a group that fails
 // leaves its line in the run log and the others are stored all the same.
@@ -71,10 +72,11 @@ public:
     MonteCarloRunStore(const MonteCarloRunStore&) = delete;
     MonteCarloRunStore& operator=(const MonteCarloRunStore&) = delete;
 
-    // Keeps the run in gTask (all its results); false when the task is not
-    // solved or has no period end, the history cannot be opened, or a group
-    // of runs was not stored (the run log says why).
-    bool SaveMonteHist();
+    // Keeps the run held in `task`, the task the analysis solves (all its
+    // results); false when the task is not solved or has no period end, the
+    // history cannot be opened, or a group of runs was not stored (the run
+    // log says why).
+    bool SaveMonteHist(const TaskModel& task);
     // Stores the runs kept, waits for the store to end and makes the
     // indexes; false when the history cannot be opened, a group of runs was
     // not stored (the run log says why; none of its runs is then) or the

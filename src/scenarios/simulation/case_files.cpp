@@ -184,14 +184,14 @@ bool AskSimulationName(int caseNumber, const QString& title)
     return true;
 }
 
-void CreateSimulationCaseData(int caseNumber)
+void CreateSimulationCaseData(const TaskModel& task, int caseNumber)
 {
     const QString path = SimulationCaseDataFile(caseNumber);
     const QString input = SimulationCaseList(caseNumber, QStringLiteral("INPUT"));
     if (!paths::exists(path) && !input.isEmpty()) {
         QStringList lines {input};
         QStringList values;
-        const bool measured = gTask.Solved != -1;
+        const bool measured = task.Solved != -1;
         for (const QString& item : input.split(u',')) {
             int err = 0;
             const QString stored = ConvertExpression(SimulationReferenceToken(item), true);

@@ -41,9 +41,10 @@ int FindDamagedSimulationHeader(const QStringList& lines);
 StringTable ReadSimulationCaseData(const QString& caseText, QString* fault = nullptr);
 
 // Writes a new data file for a case with inputs (the INPUT line, then the
-// inputs' current values when all of them evaluate) and opens the data file
-// in the text editor until it is closed; beeps for a case without inputs.
-void CreateSimulationCaseData(int caseNumber);
+// inputs' current values in `task` when all of them evaluate) and opens the
+// data file in the text editor until it is closed; beeps for a case without
+// inputs.
+void CreateSimulationCaseData(const TaskModel& task, int caseNumber);
 
 // Asks for the description of case n (at most 60 characters; the current
 // one offered) in the name dialog and stores an entered one as DESC; false

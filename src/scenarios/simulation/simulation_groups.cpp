@@ -30,26 +30,26 @@ bool isEnergyStream(int stream)
     return ParseKind(GetStreamQuantityCode(stream)) == Kind::HF;
 }
 
-bool ownComposition(int stream)
+bool ownComposition(const TaskModel& t, int stream)
 {
-    return ValueAt(gTask.Master, stream) == stream;
+    return ValueAt(t.Master, stream) == stream;
 }
 
 // The reaction nodes (nodes with a reactor that balances through its own
 // list of reactions).
-QList<int> reactionNodes()
+QList<int> reactionNodes(const TaskModel& t)
 {
     QList<int> nodes;
-    const ReactorList& r = gTask.Reactors;
+    const ReactorList& r = t.Reactors;
     for (int i = 1; i <= r.Count; ++i)
         if (ValueAt(r.InvariantBalance, i) == 0 && ValueAt(r.ReactionCount, i) > 0)
             nodes.append(ValueAt(r.Node, i));
     return nodes;
 }
 
-int reactorOfNode(int node)
+int reactorOfNode(const TaskModel& t, int node)
 {
-    const ReactorList& r = gTask.Reactors;
+    const ReactorList& r = t.Reactors;
     for (int i = 1; i <= r.Count; ++i)
         if (ValueAt(r.Node, i) == node)
             return i;
@@ -77,16 +77,16 @@ SimulationGroups::PickRows pickRows(QList<std::pair<QStringList, int>> rows, boo
 }  // namespace
 
 SimulationGroups::SimulationGroups(const TaskRecords& records, const QString& caseText)
-    : guard_(records, ToolRunGuard::Keep {true, false})
+    : guard_(records, ToolRunGuard::Keep {true, false}), task_(records.task)
 {
     prepare(caseText);
-    reference_ = gTask;
+    reference_ = task_;
     for (const Kind kind : kListKinds)
         if (GetVariableCount(kind) > 0)
             tabs_.append(kind);
-    if (gTask.Reactions.Count > 0 && !reactionNodes().isEmpty())
+    if (task_.Reactions.Count > 0 && !reactionNodes(task_).isEmpty())
         tabs_.append(Kind::RE);
-    if (gTask.Exchangers.Count > 0) {
+    if (task_.Exchangers.Count > 0) {
         if (!tabs_.isEmpty())
             tabs_.append(Kind::HTC);
         tabs_.append(Kind::Q);
@@ -107,7 +107,7 @@ void SimulationGroups::prepare(const QString& caseText)
     bool ok = false;
     const int n = text.toInt(&ok);
     caseNumber_ = ok && n >= 1 && n <= 9 ? n : 0;
-    GroupList& g = gTask.Groups;
+    GroupList& g = task_.Groups;
     g = GroupList {};
     g.Count = 2;
     ResizeGroupArrays(2);
@@ -130,8 +130,8 @@ void SimulationGroups::readList(int group, const QString& list)
         const QString kind = token.mid(1, open - 1);
         if (ParseKind(kind) == Kind::NR || ParseKind(kind) == Kind::RE) {
             const QStringList names = token.mid(open + 1, close - open - 1).split(u':');
-            add(group, Kind::RE, indexOfName(gTask.Nodes.Id, gTask.Nodes.Count, names.value(0)),
-                indexOfName(gTask.Reactions.Name, gTask.Reactions.Count, names.value(1)));
+            add(group, Kind::RE, indexOfName(task_.Nodes.Id, task_.Nodes.Count, names.value(0)),
+                indexOfName(task_.Reactions.Name, task_.Reactions.Count, names.value(1)));
             continue;
         }
         const QString stored = ConvertExpression(token, true);
@@ -147,14 +147,14 @@ void SimulationGroups::readList(int group, const QString& list)
 SimulationGroups::PickRows SimulationGroups::pickList(Kind kind) const
 {
     QList<std::pair<QStringList, int>> rows;
-    const TaskModel& t = gTask;
+    const TaskModel& t = task_;
     if (kListKinds.contains(kind)) {
         for (int i = 1; i <= GetVariableCount(kind); ++i)
             rows.append({{GetVariableName(kind, i), GetVariableText(kind, i), GetMeasurementText(kind, i),
                           GetVariableUnit(kind, i)},
                          i});
     } else if (kind == Kind::RE) {
-        for (int node : reactionNodes())
+        for (int node : reactionNodes(task_))
             rows.append({{ValueAt(t.Nodes.Id, node), ValueAt(t.Nodes.FullName, node), QString(), QString()}, node});
     } else if (kind == Kind::HTC || kind == Kind::Q) {
         for (int e = 1; e <= t.Exchangers.Count; ++e)
@@ -177,17 +177,17 @@ bool SimulationGroups::offersSecondList(Kind kind) const
 {
     if (kind == Kind::S) {
         bool allEnergy = true;
-        for (int s = 1; s <= gTask.Streams.Count; ++s)
+        for (int s = 1; s <= task_.Streams.Count; ++s)
             allEnergy = allEnergy && isEnergyStream(s);
-        return gTask.Components.Count > 1 && !allEnergy;
+        return task_.Components.Count > 1 && !allEnergy;
     }
-    return kind == Kind::RE && gTask.Reactions.Count > 0 && !reactionNodes().isEmpty();
+    return kind == Kind::RE && task_.Reactions.Count > 0 && !reactionNodes(task_).isEmpty();
 }
 
 SimulationGroups::PickRows SimulationGroups::secondList(Kind kind, int item) const
 {
     QList<std::pair<QStringList, int>> rows;
-    const TaskModel& t = gTask;
+    const TaskModel& t = task_;
     if (kind == Kind::S && !isEnergyStream(item)) {
         const int master = ValueAt(t.Master, item);
         for (int c = 1; c <= t.Components.Count; ++c)
@@ -195,7 +195,7 @@ SimulationGroups::PickRows SimulationGroups::secondList(Kind kind, int item) con
                           GetMeasurementText(Kind::C, master, c).toUpper(), GetKindUnit(QuantityCode::C)},
                          c});
     } else if (kind == Kind::RE) {
-        const int reactor = reactorOfNode(item);
+        const int reactor = reactorOfNode(task_, item);
         for (int k = 1; k <= ValueAt(t.Reactors.ReactionCount, reactor); ++k) {
             const int reaction = t.Reactors.Reactions.At(reactor, k);
             rows.append({{ValueAt(t.Reactions.Name, reaction), ValueAt(t.Reactions.Description, reaction),
@@ -210,13 +210,13 @@ SimulationGroups::PickRows SimulationGroups::secondList(Kind kind, int item) con
 bool SimulationGroups::canAddSecond(Kind kind, int item) const
 {
     if (kind == Kind::S)
-        return item > 0 && !isEnergyStream(item) && ownComposition(item);
+        return item > 0 && !isEnergyStream(item) && ownComposition(task_, item);
     return kind == Kind::RE;
 }
 
 int SimulationGroups::count(int group) const
 {
-    return GetGroupRowCount(gTask.Groups, group);
+    return GetGroupRowCount(task_.Groups, group);
 }
 
 int SimulationGroups::add(int group, Kind kind, int index, int second)
@@ -226,7 +226,7 @@ int SimulationGroups::add(int group, Kind kind, int index, int second)
 
 int SimulationGroups::addMember(int group, const QString& memberCode, int index, int second)
 {
-    GroupList& g = gTask.Groups;
+    GroupList& g = task_.Groups;
     if (group < Input || group > Output || index <= 0)
         return 0;
     const QString first = QString::number(index);
@@ -246,7 +246,7 @@ int SimulationGroups::addMember(int group, const QString& memberCode, int index,
 
 void SimulationGroups::remove(int group, int row)
 {
-    GroupList& g = gTask.Groups;
+    GroupList& g = task_.Groups;
     const int rows = count(group);
     if (row < 1 || row > rows)
         return;
@@ -259,7 +259,7 @@ void SimulationGroups::remove(int group, int row)
 
 int SimulationGroups::move(int group, int row, bool up)
 {
-    GroupList& g = gTask.Groups;
+    GroupList& g = task_.Groups;
     const int rows = count(group);
     if (row < 1 || row > rows || rows < 2)
         return row;
@@ -285,8 +285,8 @@ QStringList SimulationGroups::memberLines(int group) const
 
 QString SimulationGroups::referenceList(int group) const
 {
-    const GroupList& g = gTask.Groups;
-    const TaskModel& t = gTask;
+    const GroupList& g = task_.Groups;
+    const TaskModel& t = task_;
     QStringList refs;
     for (int r = 1; r <= count(group); ++r) {
         const QString kind = g.Members(group, r, kGroupKind);
@@ -307,7 +307,7 @@ QString SimulationGroups::referenceList(int group) const
 
 bool SimulationGroups::changed() const
 {
-    return !(gTask.Groups == reference_.Groups);
+    return !(task_.Groups == reference_.Groups);
 }
 
 bool SimulationGroups::store() const

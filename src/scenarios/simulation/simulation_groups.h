@@ -79,6 +79,8 @@ private:
     int addMember(int group, const QString& memberCode, int index, int second);
 
     ToolRunGuard guard_;
+    // The task whose group list the object works on.
+    TaskModel& task_;
     TaskModel reference_;
     int caseNumber_ = 0;
     bool isNew_ = false;

@@ -301,7 +301,8 @@ void frmMonte::RunMonte()
         if (run < runs)
             QApplication::processEvents();
     };
-    const TaskModel& base = gVariantResult.Variant.Id != 0 ? gVariantResult : gTask;
+    const TaskRecords records = ProgramTaskRecords();
+    const TaskModel& base = records.variantResult.Variant.Id != 0 ? records.variantResult : records.task;
     QString failure;
     MonteCarloOutcome outcome;
     try {
@@ -310,11 +311,11 @@ void frmMonte::RunMonte()
         const MonteCarloHistoryScope history;
         CreateHistoryMC(folder_, ownName_);
         MonteCarloRunStore runs(ownName_, n);
-        hooks.storeRun = [this, &runs](int, const QString&) {
+        hooks.storeRun = [this, &runs, &records](int, const QString&) {
             status_->setText(GetText(1796) + QStringLiteral("..."));
-            runs.SaveMonteHist();
+            runs.SaveMonteHist(records.task);
         };
-        outcome = RunMonteCarlo(ProgramTaskRecords(), base, options, hooks, NowDateTime());
+        outcome = RunMonteCarlo(records, base, options, hooks, NowDateTime());
         runs.Flush();
         status_->setText(GetText(1933) + QStringLiteral(" \"") + ownName_ + QStringLiteral("@MC.MCA\" ..."));
         if (!WriteMonteCarloFile(mcaPath_, logPath_, outcome))

@@ -332,7 +332,7 @@ void frmVari::OpenClicked()
     messages().setBusy(true);
     const TaskModel before = gTask;
     gTask = gSnapTask;
-    const bool opened = variants::OpenVariantIntoTask(vid, header, kind);
+    const bool opened = variants::OpenVariantIntoTask(ProgramTaskRecords(), vid, header, kind);
     CloseVariantsDb();
     messages().setBusy(false);
     if (!opened) {
@@ -395,7 +395,7 @@ void frmVari::ClearClicked()
     if (MsgBox(question, MsgButtons::YesNo, MsgIcon::Question, DeleteQuestionTitle(), 1) != MsgAnswer::Yes)
         return;
     messages().setBusy(true);
-    RemoveVariantValues(vid, gSnapTask);
+    RemoveVariantValues(gTask, vid, gSnapTask);
     CloseVariantsDb();
     messages().setBusy(false);
 }

@@ -86,7 +86,7 @@ bool WhatIfTableEditing::load()
         gTaskBeforeCalc = gSnapTask;
         step = QStringLiteral("Variant");
         const int vid = variant.trimmed().toInt();
-        if (vid > 0 && !LoadVariant(vid, gSnapTask)) {
+        if (vid > 0 && !LoadVariant(gTask, vid, gSnapTask)) {
             if (kind_.inputs) {
                 Beep();
                 MsgBox(QStringLiteral("Variant"), MsgButtons::Ok, MsgIcon::Critical, kind_.caption);

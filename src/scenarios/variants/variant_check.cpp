@@ -25,14 +25,14 @@ QString lookupKind(const VariantValue& row)
     return isStreamCode(kind) || kind == QLatin1String("C") ? QStringLiteral("S") : kind;
 }
 
-bool isStale(const VariantValue& row)
+bool isStale(const TaskModel& task, const VariantValue& row)
 {
-    const int index = FindVariableIndex(ParseKind(lookupKind(row)), row.qnm.trimmed());
+    const int index = FindVariableIndex(task, ParseKind(lookupKind(row)), row.qnm.trimmed());
     if (index != row.qid)
         return true;
     if (row.qtp.trimmed().compare(QLatin1String("C"), Qt::CaseInsensitive) != 0)
         return false;
-    const ComponentList& components = gTask.Components;
+    const ComponentList& components = task.Components;
     return row.cid < 1 || row.cid > components.Count ||
            components.Name.value(row.cid).compare(row.cnm.trimmed(), Qt::CaseInsensitive) != 0;
 }
@@ -64,18 +64,18 @@ bool equalsBase(const VariantValue& row, const TaskModel& base)
 
 }  // namespace
 
-QList<VariantValue> FindStaleVariantRows(int vid)
+QList<VariantValue> FindStaleVariantRows(const TaskModel& task, int vid)
 {
     QList<VariantValue> stale;
     for (const VariantValue& row : ReadVariantItems(vid))
-        if (isStale(row))
+        if (isStale(task, row))
             stale.append(row);
     return stale;
 }
 
-QList<VariantValue> RemoveStaleVariantRows()
+QList<VariantValue> RemoveStaleVariantRows(const TaskModel& task)
 {
-    const QList<VariantValue> stale = FindStaleVariantRows(0);
+    const QList<VariantValue> stale = FindStaleVariantRows(task, 0);
     QList<SqlStatement> statements;
     for (const VariantValue& row : stale)
         statements.append(deleteRow(row));
@@ -86,14 +86,14 @@ QList<VariantValue> RemoveStaleVariantRows()
     return stale;
 }
 
-bool RemoveVariantValues(int vid, const TaskModel& base)
+bool RemoveVariantValues(const TaskModel& task, int vid, const TaskModel& base)
 {
     if (vid <= 0)
         return false;
     QList<SqlStatement> statements;
     QList<VariantValue> stale;
     for (const VariantValue& row : ReadVariantItems(vid)) {
-        if (isStale(row))
+        if (isStale(task, row))
             stale.append(row);
         else if (!equalsBase(row, base))
             continue;
@@ -137,12 +137,12 @@ QString ReportMissingVariantVariables(const QList<VariantValue>& rows)
     return SaveExcelSheets({sheet}, 7);
 }
 
-bool CheckVariantVariables()
+bool CheckVariantVariables(const TaskModel& task)
 {
     // Only stale rows go: the stored values and the other rows stay.
     const bool wasOpen = gVariantsDb.database.isOpen();
-    const bool clean = FindStaleVariantRows(0).isEmpty();
-    const QList<VariantValue> removed = clean ? QList<VariantValue>() : RemoveStaleVariantRows();
+    const bool clean = FindStaleVariantRows(task, 0).isEmpty();
+    const QList<VariantValue> removed = clean ? QList<VariantValue>() : RemoveStaleVariantRows(task);
     ReportMissingVariantVariables(removed);
     if (!wasOpen)
         CloseVariantsDb();

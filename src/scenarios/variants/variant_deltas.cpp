@@ -37,11 +37,10 @@ QString itemName(const TaskModel& t, Kind kind, int item)
     return QString();
 }
 
-// The row of one variable (kind, item, component) when gTask differs from
+// The row of one variable (kind, item, component) when task `t` differs from
 // the base in it; nothing otherwise.
-std::optional<VariantValue> measuredRow(const TaskModel& base, Kind kind, int item, int component)
+std::optional<VariantValue> measuredRow(const TaskModel& t, const TaskModel& base, Kind kind, int item, int component)
 {
-    const TaskModel& t = gTask;
     const QString type = GetRecordMeasType(t, kind, item, component).trimmed();
     const double value = rounded5(GetRecordVariableValue(t, kind, item, component));
     const double error = rounded5(GetRecordMaxError(t, kind, item, component));
@@ -80,9 +79,8 @@ void logNotFound(int vid, const QString& what)
 }
 
 // The type, error, zero and value rules of one applied row.
-void applyValues(const VariantValue& row, Kind kind, int item, int component, int variantKind)
+void applyValues(TaskModel& t, const VariantValue& row, Kind kind, int item, int component, int variantKind)
 {
-    TaskModel& t = gTask;
     const QString mtp = row.mtp.trimmed().toUpper();
     SetRecordMeasType(t, kind, item, component, mtp);
     if (mtp == QLatin1String("Z")) {
@@ -135,14 +133,13 @@ VariantEngine& variantEngine()
     return engine;
 }
 
-QList<VariantValue> VariantRowsOf(const TaskModel& base, int vid)
+QList<VariantValue> VariantRowsOf(const TaskModel& t, const TaskModel& base, int vid)
 {
-    const TaskModel& t = gTask;
     QList<VariantValue> rows;
     for (const Kind kind : kListKinds) {
         for (int i = 1; i <= GetRecordCount(t, kind); ++i) {
             const QString code = kind == Kind::S ? GetStreamQuantityCode(i) : KindCode(kind);
-            if (auto row = measuredRow(base, kind, i, 0)) {
+            if (auto row = measuredRow(t, base, kind, i, 0)) {
                 row->qtp = code;
                 row->qnm = itemName(t, kind, i);
                 rows.append(*row);
@@ -166,7 +163,7 @@ QList<VariantValue> VariantRowsOf(const TaskModel& base, int vid)
         if (!IsVariantConcentrationStream(t, s))
             continue;
         for (int c = 1; c <= t.Components.Count; ++c) {
-            if (auto row = measuredRow(base, Kind::C, s, c)) {
+            if (auto row = measuredRow(t, base, Kind::C, s, c)) {
                 row->qnm = t.Streams.Name.value(s);
                 row->cnm = t.Components.Name.value(c);
                 rows.append(*row);
@@ -178,18 +175,18 @@ QList<VariantValue> VariantRowsOf(const TaskModel& base, int vid)
     return rows;
 }
 
-bool WriteVariantRows(const TaskModel& base)
+bool WriteVariantRows(const TaskModel& task, const TaskModel& base)
 {
-    const int vid = gTask.Variant.Id;
+    const int vid = task.Variant.Id;
     if (vid <= 0)
         return false;
     QList<SqlStatement> statements {SqlDeleteVariantValues(vid)};
-    for (const VariantValue& row : VariantRowsOf(base, vid))
+    for (const VariantValue& row : VariantRowsOf(task, base, vid))
         statements.append(SqlInsertVariantValue(row));
     return RunVariantStatements(QStringLiteral("WriteVariantRows"), statements);
 }
 
-bool ApplyVariant(int vid, int& lastRow)
+bool ApplyVariant(TaskModel& t, int vid, int& lastRow)
 {
     lastRow = -1;
     const QList<VariantValue> rows = ReadVariantRows(vid);
@@ -202,7 +199,6 @@ bool ApplyVariant(int vid, int& lastRow)
     QString param;
     ReadVariantHeader(vid, description, param);
     const int variantKind = param.trimmed().toInt();
-    TaskModel& t = gTask;
     QList<int> switchedOn;
     for (const VariantValue& stored : rows) {
         QString code = stored.qtp.trimmed().toUpper();
@@ -214,7 +210,7 @@ bool ApplyVariant(int vid, int& lastRow)
                 logNotFound(vid, code + u'<' + stored.qnm + u',' + stored.cnm + u'>');
                 continue;
             }
-            applyValues(stored, Kind::C, stored.qid, stored.cid, variantKind);
+            applyValues(t, stored, Kind::C, stored.qid, stored.cid, variantKind);
             continue;
         }
         if (code == QLatin1String("S"))
@@ -234,7 +230,7 @@ bool ApplyVariant(int vid, int& lastRow)
             }
             continue;
         }
-        applyValues(stored, listKind, stored.qid, 0, variantKind);
+        applyValues(t, stored, listKind, stored.qid, 0, variantKind);
     }
     // A function switched on feeds its items once every row is in place.
     for (int equation : switchedOn) {
@@ -249,7 +245,7 @@ bool ApplyVariant(int vid, int& lastRow)
     return true;
 }
 
-bool LoadVariant(int vid, const TaskModel& base)
+bool LoadVariant(TaskModel& task, int vid, const TaskModel& base)
 {
     if (vid <= 0 || !VariantsFileExists())
         return false;
@@ -257,13 +253,13 @@ bool LoadVariant(int vid, const TaskModel& base)
     QString param;
     if (!ReadVariantHeader(vid, description, param))
         return false;
-    gTask = base;
-    gTask.Variant.Id = vid;
-    gTask.Variant.Description = description;
-    gTask.Variant.Param = param.trimmed().toInt();
-    gTask.Variant.Spare = 0;
+    task = base;
+    task.Variant.Id = vid;
+    task.Variant.Description = description;
+    task.Variant.Param = param.trimmed().toInt();
+    task.Variant.Spare = 0;
     int lastRow = -1;
-    return ApplyVariant(vid, lastRow);
+    return ApplyVariant(task, vid, lastRow);
 }
 
 void MergeVariantChanges(const TaskModel& current, const TaskModel& loaded, TaskModel& merged)

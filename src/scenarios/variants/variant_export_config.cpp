@@ -33,9 +33,8 @@ QString& listTag(VariableList& list, int i)
 }
 
 // The tag slots of every variable of the task that an export carries.
-QList<TagSlot> tagSlots()
+QList<TagSlot> tagSlots(TaskModel& t)
 {
-    TaskModel& t = gTask;
     QList<TagSlot> entries;
     const std::pair<const char*, VariableList*> lists[] = {
         {"STREAMS", &t.Streams},          {"TEMPERATURES", &t.Temperatures}, {"PRESSURES", &t.Pressures},
@@ -102,14 +101,14 @@ void readSwitches(const QString& text, QList<int>& switches)
 
 // Nothing is kept for a task without a name, in library mode or without an
 // export target.
-bool applies()
+bool applies(const TaskModel& task)
 {
-    return !gTaskFile.Name.trimmed().isEmpty() && !gAppState.LibraryMode && !gTask.Target.trimmed().isEmpty();
+    return !gTaskFile.Name.trimmed().isEmpty() && !gAppState.LibraryMode && !task.Target.trimmed().isEmpty();
 }
 
-bool targetKnown()
+bool targetKnown(const TaskModel& task)
 {
-    const QString id = gTask.Target.trimmed();
+    const QString id = task.Target.trimmed();
     if (FindTargetIndex(id) > 0 && FindSourceIndex(id) > 0)
         return true;
     ShowError(QStringLiteral("Unknown export target \"") + id + QStringLiteral("\" !"), kProcedure);
@@ -123,42 +122,42 @@ QString fileOf(int vid)
 
 }  // namespace
 
-bool WriteVariantExportConfig(int vid)
+bool WriteVariantExportConfig(TaskModel& task, int vid)
 {
-    if (!applies() || !targetKnown())
+    if (!applies(task) || !targetKnown(task))
         return false;
     IniDocument doc;
-    for (const TagSlot& slot : tagSlots()) {
+    for (const TagSlot& slot : tagSlots(task)) {
         const QString tag = slot.field().trimmed();
         if (!tag.isEmpty())
             doc.setValue(slot.section, slot.key, tag);
     }
-    doc.setValue(kOutSection, QStringLiteral("OUT"), joined(gTask.OutOfExport));
-    doc.setValue(kOutSection, QStringLiteral("OUT2"), joined(gTask.OutOfExportValues));
+    doc.setValue(kOutSection, QStringLiteral("OUT"), joined(task.OutOfExport));
+    doc.setValue(kOutSection, QStringLiteral("OUT2"), joined(task.OutOfExportValues));
     if (doc.save(fileOf(vid)))
         return true;
     Beep();
     return false;
 }
 
-bool ReadVariantExportConfig(int vid)
+bool ReadVariantExportConfig(TaskModel& task, int vid)
 {
     const QString file = fileOf(vid);
-    if (!applies() || !QFile::exists(file) || !targetKnown())
+    if (!applies(task) || !QFile::exists(file) || !targetKnown(task))
         return false;
     IniDocument doc;
     if (!doc.load(file)) {
         Beep();
         return false;
     }
-    for (const TagSlot& slot : tagSlots())
+    for (const TagSlot& slot : tagSlots(task))
         slot.field() = doc.value(slot.section, slot.key).value_or(QString());
-    readSwitches(doc.value(kOutSection, QStringLiteral("OUT")).value_or(QString()), gTask.OutOfExport);
-    readSwitches(doc.value(kOutSection, QStringLiteral("OUT2")).value_or(QString()), gTask.OutOfExportValues);
+    readSwitches(doc.value(kOutSection, QStringLiteral("OUT")).value_or(QString()), task.OutOfExport);
+    readSwitches(doc.value(kOutSection, QStringLiteral("OUT2")).value_or(QString()), task.OutOfExportValues);
     return true;
 }
 
-bool EditVariantExportTags(int vid)
+bool EditVariantExportTags(TaskModel& task, int vid)
 {
     const QString kind = GetFirstVariableKind();
     if (kind.isEmpty())
@@ -167,13 +166,13 @@ bool EditVariantExportTags(int vid)
     gEdit = EditContext {};
     gEdit.Kind = 0;
     gEdit.GridKind = kind;
-    const TaskModel kept = gTask;
-    ReadVariantExportConfig(vid);
+    const TaskModel kept = task;
+    ReadVariantExportConfig(task, vid);
     gCancelled = true;
     const bool shown = messages().showModal(QStringLiteral("frmExp"));
-    const bool written = shown && !gCancelled && WriteVariantExportConfig(vid);
+    const bool written = shown && !gCancelled && WriteVariantExportConfig(task, vid);
     if (!written)
-        gTask = kept;
+        task = kept;
     gEdit = keptEdit;
     return written;
 }

@@ -62,32 +62,34 @@ bool askHeader(const QString& current, QString& header)
 
 namespace variants {
 
-bool OpenVariantIntoTask(int vid, const QString& description, int kind)
+bool OpenVariantIntoTask(const TaskRecords& records, int vid, const QString& description, int kind)
 {
-    const TaskModel kept = gTask;
-    gTask.Variant.Id = vid;
-    gTask.Variant.Description = description;
-    gTask.Variant.Param = kind;
-    gTask.Variant.Spare = 0;
+    TaskModel& task = records.task;
+    const TaskModel kept = task;
+    task.Variant.Id = vid;
+    task.Variant.Description = description;
+    task.Variant.Param = kind;
+    task.Variant.Spare = 0;
     int lastRow = -1;
-    if (!ApplyVariant(vid, lastRow)) {
-        gTask = kept;
+    if (!ApplyVariant(task, vid, lastRow)) {
+        task = kept;
         return false;
     }
-    ReadVariantExportConfig(vid);
-    gTaskSaved = gTask;
-    gVariantMerged = gTask;
-    gVariantLoaded = gTask;
+    ReadVariantExportConfig(task, vid);
+    records.saved = task;
+    gVariantMerged = task;
+    gVariantLoaded = task;
     gVariantMode = true;
     gGuiMode = GuiModeVariant;
     return true;
 }
 
-bool SwitchVariantData(StatusPanels* form, int vid)
+bool SwitchVariantData(const TaskRecords& records, StatusPanels* form, int vid)
 {
     if (vid <= 0)
         return true;
-    const TaskModel kept = gTask;
+    TaskModel& task = records.task;
+    const TaskModel kept = task;
     gVariantLoaded.Variant.Id = vid;
     QString label;
     if (!IsBDTChanged(gVariantLoaded, label))
@@ -95,23 +97,24 @@ bool SwitchVariantData(StatusPanels* form, int vid)
     // A save that fails leaves the working copy as it was too, so that an
     // edit undone afterwards is not written with the next save.
     const TaskModel merged = gVariantMerged;
-    MergeVariantChanges(gTask, gVariantLoaded, gVariantMerged);
+    MergeVariantChanges(task, gVariantLoaded, gVariantMerged);
     gVariantMerged.Variant.Id = vid;
-    gTask = gVariantMerged;
-    if (SaveVariantData(form)) {
-        gVariantMerged = gTask;
-        gVariantLoaded = gTask;
+    task = gVariantMerged;
+    if (SaveVariantData(records, form)) {
+        gVariantMerged = task;
+        gVariantLoaded = task;
         return true;
     }
     Beep();
-    gTask = kept;
+    task = kept;
     gVariantMerged = merged;
     return false;
 }
 
-bool SaveVariantData(StatusPanels* form)
+bool SaveVariantData(const TaskRecords& records, StatusPanels* form)
 {
-    const int vid = gTask.Variant.Id;
+    TaskModel& task = records.task;
+    const int vid = task.Variant.Id;
     if (vid <= 0) {
         Beep();
         return false;
@@ -126,37 +129,38 @@ bool SaveVariantData(StatusPanels* form)
         return false;
     messages().setBusy(true);
     showStatus(form, GetText(613) + QLatin1Char(' ') + QString::number(vid) + QStringLiteral("..."));
-    const bool written = openOrCreateVariantsFile() && WriteVariantRows(gTaskBeforeCalc);
+    const bool written = openOrCreateVariantsFile() && WriteVariantRows(task, gTaskBeforeCalc);
     if (written)
-        gTask.Solved = 0;
+        task.Solved = 0;
     showStatus(form, QString());
     CloseVariantsDb();
     messages().setBusy(false);
     return written;
 }
 
-bool SaveAsNewVariant(StatusPanels* form, int vid)
+bool SaveAsNewVariant(const TaskRecords& records, StatusPanels* form, int vid)
 {
     if (vid <= 0 || GetVariantCount() == 0)
         return false;
+    TaskModel& task = records.task;
     QString header;
-    if (!askHeader(gTask.Variant.Description, header))
+    if (!askHeader(task.Variant.Description, header))
         return false;
-    const TaskModel kept = gTask;
+    const TaskModel kept = task;
     const TaskModel merged = gVariantMerged;
     const int next = NextVariantNumber();
     messages().setBusy(true);
     showStatus(form, GetText(613) + QLatin1Char(' ') + QString::number(next) + QStringLiteral("..."));
     // The variant shown, with the user's edits, becomes the new one: its
     // rows are written under the new number, and its export tags copied.
-    MergeVariantChanges(gTask, gVariantLoaded, gVariantMerged);
-    bool stored = openOrCreateVariantsFile() && SaveTabVariant(next, header, gTask.Variant.Param);
+    MergeVariantChanges(task, gVariantLoaded, gVariantMerged);
+    bool stored = openOrCreateVariantsFile() && SaveTabVariant(next, header, task.Variant.Param);
     if (stored) {
-        gTask = gVariantMerged;
-        gTask.Variant.Id = next;
-        gTask.Variant.Description = header;
-        gTask.Variant.Param = kept.Variant.Param;
-        stored = WriteVariantRows(gTaskBeforeCalc) && CopyVariantFile(vid, next, QStringLiteral(".EXP"));
+        task = gVariantMerged;
+        task.Variant.Id = next;
+        task.Variant.Description = header;
+        task.Variant.Param = kept.Variant.Param;
+        stored = WriteVariantRows(task, gTaskBeforeCalc) && CopyVariantFile(vid, next, QStringLiteral(".EXP"));
         if (!stored)
             DeleteVariant(next);
     }
@@ -165,14 +169,14 @@ bool SaveAsNewVariant(StatusPanels* form, int vid)
     messages().setBusy(false);
     if (!stored) {
         Beep();
-        gTask = kept;
+        task = kept;
         gVariantMerged = merged;
         return false;
     }
-    gTask.Solved = 0;
-    gVariantMerged = gTask;
-    gVariantLoaded = gTask;
-    gTaskSaved = gTask;
+    task.Solved = 0;
+    gVariantMerged = task;
+    gVariantLoaded = task;
+    records.saved = task;
     return true;
 }
 
@@ -189,9 +193,9 @@ bool RemoveVariant(StatusPanels* form, int vid)
     return removed;
 }
 
-bool EditVariantExport(int vid)
+bool EditVariantExport(TaskModel& task, int vid)
 {
-    if (!EditVariantExportTags(vid))
+    if (!EditVariantExportTags(task, vid))
         return false;
     WriteDataReview(nullptr, 1);
     return true;

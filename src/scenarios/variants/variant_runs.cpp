@@ -20,9 +20,8 @@ namespace {
 
 // The solver's switches for the task as the what-if windows and variant runs
 // set them.
-void prepareSettings()
+void prepareSettings(const TaskModel& t)
 {
-    const TaskModel& t = gTask;
     const bool heat = t.EnergyCount > 0 || t.HeatNodes.Count > 0 || t.Exchangers.Count > 0;
     PrepareSolverSettings(t.Variant.Id, t.Components.Count > 1 ? 1 : 0, heat);
 }
@@ -33,57 +32,57 @@ bool solvedRun(const ToolRunResult& run)
 }
 
 // Steps 16 and 17: the run log says so and the task is put back.
-int refuseTask(int step, const TaskModel& kept)
+int refuseTask(TaskModel& task, int step, const TaskModel& kept)
 {
     AppendToLog(QString(), QStringList {QStringLiteral("Erroneous or incomplete task !"), QString()});
-    gTask = kept;
+    task = kept;
     return step;
 }
 
 // The base task solved with the variant set aside, in library mode. True
-// when it solved; gTask then holds the solution.
-bool solveBaseOfVariant(StatusPanels* panels, Table2D<QString>* stockTable)
+// when it solved; the task then holds the solution.
+bool solveBaseOfVariant(TaskModel& task, StatusPanels* panels, Table2D<QString>* stockTable)
 {
     const ToolRunFlagsGuard flags;
-    const int id = gTask.Variant.Id;
-    gTask.Variant.Id = 0;
+    const int id = task.Variant.Id;
+    task.Variant.Id = 0;
     gAppState.LibraryMode = true;
     const bool solved = solvedRun(RunTaskForTool(panels, stockTable));
-    gTask.Variant.Id = id;
+    task.Variant.Id = id;
     return solved;
 }
 
 // The reconciled values of the solved base task become the start values of
 // the variant's run (of the unmeasured variables for kind 1, of all for
 // kind 2); the taken rows go to `startValues` when given.
-void takeBaseResultsAsStartValues(int kind, Table2D<QString>* startValues)
+void takeBaseResultsAsStartValues(TaskModel& task, int kind, Table2D<QString>* startValues)
 {
-    gTask.Solved = -1;
+    task.Solved = -1;
     Table2D<QString> taken;
     Table2D<QString> rejected;
     TakeReconciledAsStartValues(taken, kind == 2, rejected);
     if (startValues && taken.Upper1() >= 0 && !taken.At(0, 0).isEmpty())
         *startValues = taken;
-    gTask.Solved = 0;
+    task.Solved = 0;
 }
 
 // The variant's rows, kind and export tags applied onto the solved base
-// task held in gTask, and the values its kind takes from the base run.
-void prepareVariant(int variant, const Table2D<QString>& baseResults)
+// task held in records.task, and the values its kind takes from the base run.
+void prepareVariant(const TaskRecords& records, int variant, const Table2D<QString>& baseResults)
 {
     Table2D<QString> inputs = baseResults;
-    PrepareVariantInputs(variant, inputs, gTaskBeforeCalc, gTaskSolved);
+    PrepareVariantInputs(variant, inputs, gTaskBeforeCalc, records.solved);
     int lastRow = -1;
-    const bool applied = ApplyVariant(variant, lastRow);
-    ReadVariantExportConfig(variant);
+    const bool applied = ApplyVariant(records.task, variant, lastRow);
+    ReadVariantExportConfig(records.task, variant);
     if (lastRow < 0 && !applied)
         return;
     Table2D<QString> table;
     messages().setBusy(true);
-    LoadWhatIfResults(table);
+    LoadWhatIfResults(records.task, table);
     messages().setBusy(false);
-    gVariantLoaded = gTask;
-    ApplyVariantValueRule(variant, table, gTaskBeforeCalc, gTaskSolved);
+    gVariantLoaded = records.task;
+    ApplyVariantValueRule(variant, table, gTaskBeforeCalc, records.solved);
     ApplyVariableTable(table, 0);
 }
 
@@ -99,13 +98,13 @@ void keepDebugCopy(int variant)
 }
 
 // The variant's own run, with the solver's SQPD switch off. True when solved.
-bool solveVariant(const VariantRunHandOver& handOver)
+bool solveVariant(const TaskRecords& records, const VariantRunHandOver& handOver)
 {
     const int sqpd = gSolver.SQPD;
     gSolver.SQPD = 0;
     gWhatIfRun = true;
     const bool solved =
-        RunWhatIfModel(handOver.panels ? WhatIfMessages::Interactive : WhatIfMessages::Silent, handOver) == 0;
+        RunWhatIfModel(records, handOver.panels ? WhatIfMessages::Interactive : WhatIfMessages::Silent, handOver) == 0;
     gWhatIfRun = false;
     gSolver.SQPD = sqpd;
     return solved;
@@ -113,51 +112,52 @@ bool solveVariant(const VariantRunHandOver& handOver)
 
 }  // namespace
 
-int LoadWhatIfResults(Table2D<QString>& table)
+int LoadWhatIfResults(const TaskModel& task, Table2D<QString>& table)
 {
-    prepareSettings();
+    prepareSettings(task);
     return LoadResultsToArray(table);
 }
 
-int RunWhatIfTask(WhatIfRun& run, const VariantRunHandOver& handOver)
+int RunWhatIfTask(const TaskRecords& records, WhatIfRun& run, const VariantRunHandOver& handOver)
 {
-    const TaskModel kept = gTask;
+    TaskModel& task = records.task;
+    const TaskModel kept = task;
     run = WhatIfRun {};
-    prepareSettings();
-    const int variant = gTask.Variant.Id;
+    prepareSettings(task);
+    const int variant = task.Variant.Id;
     if (variant > 0) {
         run.step = WhatIfVariantStart;
-        const int kind = gTask.Variant.Param;
-        TaskModel base = gTask;
+        const int kind = task.Variant.Param;
+        TaskModel base = task;
         if (kind > 0) {
-            if (!solveBaseOfVariant(handOver.panels, handOver.stockTable)) {
+            if (!solveBaseOfVariant(task, handOver.panels, handOver.stockTable)) {
                 run.step = WhatIfBaseRun;
-                gTask = kept;
+                task = kept;
                 return run.step;
             }
             run.step = WhatIfBaseRun;
-            base = gTask;
+            base = task;
         }
-        if (!LoadVariant(variant, base))
-            return run.step = refuseTask(WhatIfVariantNotLoaded, kept);
+        if (!LoadVariant(task, variant, base))
+            return run.step = refuseTask(task, WhatIfVariantNotLoaded, kept);
         if (!IsTaskOK(QString(), QString()))
-            return run.step = refuseTask(WhatIfCheckFailed, kept);
+            return run.step = refuseTask(task, WhatIfCheckFailed, kept);
         if (kind > 0)
-            takeBaseResultsAsStartValues(kind, handOver.startValues);
+            takeBaseResultsAsStartValues(task, kind, handOver.startValues);
     }
     run.step = WhatIfSolve;
     if (!solvedRun(RunTaskForTool(handOver.panels, handOver.stockTable))) {
-        gTask = kept;
+        task = kept;
         return run.step = WhatIfRunFailed;
     }
     run.step = WhatIfSolved;
-    run.solved = gTask.Solved == -1;
+    run.solved = task.Solved == -1;
     run.qmin = GetQmin();
     run.iterations = gSolver.Iteration;
     return run.step;
 }
 
-int RunWhatIfModel(WhatIfMessages messages, const VariantRunHandOver& handOver)
+int RunWhatIfModel(const TaskRecords& records, WhatIfMessages messages, const VariantRunHandOver& handOver)
 {
     const ToolRunFlagsGuard flags;
     if (messages == WhatIfMessages::Interactive) {
@@ -169,7 +169,7 @@ int RunWhatIfModel(WhatIfMessages messages, const VariantRunHandOver& handOver)
         gSilentRun = true;
     }
     WhatIfRun run;
-    return RunWhatIfTask(run, handOver);
+    return RunWhatIfTask(records, run, handOver);
 }
 
 namespace variants {
@@ -177,29 +177,30 @@ namespace variants {
 namespace {
 
 // The steps of CalculateVariantWithImport between taking the base task into
-// gTask and giving the caller's task back. True when the variant solved.
-bool calculateFromBase(int variant, const VariantRunHandOver& handOver)
+// records.task and giving the caller's task back. True when the variant
+// solved.
+bool calculateFromBase(const TaskRecords& records, int variant, const VariantRunHandOver& handOver)
 {
-    gTask.Variant.CalculatedVariant = variant;
-    gTask.Variant.Id = 0;
+    records.task.Variant.CalculatedVariant = variant;
+    records.task.Variant.Id = 0;
     messages().setBusy(true);
     gWhatIfRun = false;
-    const bool baseSolved = RunWhatIfModel(WhatIfMessages::Silent, handOver) == 0;
+    const bool baseSolved = RunWhatIfModel(records, WhatIfMessages::Silent, handOver) == 0;
     messages().setBusy(false);
     Table2D<QString> baseResults;
     if (baseSolved)
-        LoadWhatIfResults(baseResults);
+        LoadWhatIfResults(records.task, baseResults);
     else
         Beep();
     // Results of a failed load count as far as they came.
     if (baseResults.Upper1() < 1)
         return false;
-    gTaskBeforeCalc = gTask;
+    gTaskBeforeCalc = records.task;
     if (variant <= 0)
         return true;
-    prepareVariant(variant, baseResults);
+    prepareVariant(records, variant, baseResults);
     keepDebugCopy(variant);
-    if (!solveVariant(handOver))
+    if (!solveVariant(records, handOver))
         return false;
     CopyResultStatuses(gVariantLoaded, false);
     return true;
@@ -207,12 +208,12 @@ bool calculateFromBase(int variant, const VariantRunHandOver& handOver)
 
 }  // namespace
 
-bool CalculateVariantWithImport(int variant, const VariantRunHandOver& handOver)
+bool CalculateVariantWithImport(const TaskRecords& records, int variant, const VariantRunHandOver& handOver)
 {
     // The flags and the caller's form come back on every way out; the
     // solutions stay those of the last run.
     const ToolRunFlagsGuard flags;
-    const TaskModel caller = gTask;
+    const TaskModel caller = records.task;
     QString description;
     QString kind;
     const VariantHeaderRead read =
@@ -225,8 +226,8 @@ bool CalculateVariantWithImport(int variant, const VariantRunHandOver& handOver)
         ShowError(GetText(9413).arg(variant), GetFormCaption(false, true));
     } else {
         try {
-            gTask = gVariantMode ? gSnapTask : caller;
-            ok = calculateFromBase(variant, handOver);
+            records.task = gVariantMode ? gSnapTask : caller;
+            ok = calculateFromBase(records, variant, handOver);
         } catch (const std::exception& e) {
             messages().setBusy(false);
             ReportError(QStringLiteral("CalculateVariantWithImport"), QString(),
@@ -234,18 +235,18 @@ bool CalculateVariantWithImport(int variant, const VariantRunHandOver& handOver)
             ok = false;
         }
     }
-    gVariantResult = gTask;
-    gVariantResult.Variant.Id = variant;
-    gVariantResult.Variant.CalculatedVariant = 0;
+    records.variantResult = records.task;
+    records.variantResult.Variant.Id = variant;
+    records.variantResult.Variant.CalculatedVariant = 0;
     // The results of the run carry the variant they belong to (the history
     // stores them under its number).
     if (ok) {
-        gTaskResults.Variant.Id = variant;
-        gTaskResults.Variant.CalculatedVariant = 0;
+        records.results.Variant.Id = variant;
+        records.results.Variant.CalculatedVariant = 0;
     }
-    gTask = caller;
-    gTask.Variant.Id = variant;
-    gTask.Variant.CalculatedVariant = 0;
+    records.task = caller;
+    records.task.Variant.Id = variant;
+    records.task.Variant.CalculatedVariant = 0;
     return ok;
 }
 

@@ -4,8 +4,9 @@
 // first when the variant's kind needs its results), the calculation of a
 // task variant from the main window and the batch periods, and the export
 // offer for its results. Every run goes through the tool runner
-// (RunTaskForTool) inside a flag guard; gTaskSaved, the reference of the
-// main window's modified flag, is never used as scratch.
+// (RunTaskForTool) inside a flag guard on the task records its caller binds;
+// the saved task, the reference of the main window's modified flag, is never
+// used as scratch.
 
 #include "core/task/task.h"
 
@@ -19,7 +20,7 @@ class StatusPanels;
 // balances with more than one component, heat balances with energy streams,
 // heat nodes or exchangers), then the table of all task variables with
 // their values (row 0 the captions). 0, or the negated error number.
-int LoadWhatIfResults(Table2D<QString>& table);
+int LoadWhatIfResults(const TaskModel& task, Table2D<QString>& table);
 
 // The steps of RunWhatIfTask; a run that ends before the solve says where.
 enum WhatIfStep {
@@ -51,21 +52,21 @@ struct VariantRunHandOver {
     Table2D<QString>* stockTable = nullptr;
 };
 
-// One solve of gTask. With a variant shown (gTask.Variant.Id above 0) the
-// variant is applied first: for kinds 1 and 2 onto the solved base task,
+// One solve of records.task. With a variant shown (task.Variant.Id above 0)
+// the variant is applied first: for kinds 1 and 2 onto the solved base task,
 // whose reconciled values become start values (of the unmeasured variables
 // for kind 1, of all for kind 2; the taken rows also go to the hand-over's
-// start values when there are any). Returns the step: 0 when solved (gTask
-// then holds the solution), else 14, 16, 17 or 19 with gTask as it was; 16
-// and 17 write "Erroneous or incomplete task !" to the run log.
-int RunWhatIfTask(WhatIfRun& run, const VariantRunHandOver& handOver = {});
+// start values when there are any). Returns the step: 0 when solved (the
+// task then holds the solution), else 14, 16, 17 or 19 with the task as it
+// was; 16 and 17 write "Erroneous or incomplete task !" to the run log.
+int RunWhatIfTask(const TaskRecords& records, WhatIfRun& run, const VariantRunHandOver& handOver = {});
 
 // How RunWhatIfModel reports: with the program's normal messages, or
 // silently in library mode (automatic mode kept).
 enum class WhatIfMessages { Interactive, Silent };
 // RunWhatIfTask with the mode flags set for `messages` and given back after.
 // 0 when solved, else the step code.
-int RunWhatIfModel(WhatIfMessages messages, const VariantRunHandOver& handOver = {});
+int RunWhatIfModel(const TaskRecords& records, WhatIfMessages messages, const VariantRunHandOver& handOver = {});
 
 // The variant calculation and its export offer: installed into
 // exchange/variant_calculation.h, which the batch periods and the windows call.
@@ -76,15 +77,15 @@ namespace variants {
 // the variant's kind, the variant's rows and export tags applied and the
 // variant solved (with the program's messages when `form` is given, silently
 // without one). The base task is the variant view's base (gSnapTask) while a
-// variant is shown, else gTask. gVariantResult receives the variant's task;
-// gTask, gTaskSaved and gSnapTask stay as the caller had them, gTask then
-// holding the variant's number. With DEBUG in the configuration the task
+// variant is shown, else records.task. records.variantResult receives the
+// variant's task; records.task, records.saved and gSnapTask stay as the
+// caller had them, records.task then holding the variant's number. With DEBUG in the configuration the task
 // given to the solver stays as task name + "@V" + number + ".BDT". True when
 // the variant was calculated; a failing base run beeps, and a variant that
 // is not stored is refused with a message before anything is solved. The
 // runs show their progress in `handOver.panels` (the form); its start values
 // (when given) receive the rows the variant took over from its base run.
-bool CalculateVariantWithImport(int variant, const VariantRunHandOver& handOver);
+bool CalculateVariantWithImport(const TaskRecords& records, int variant, const VariantRunHandOver& handOver);
 
 // After a calculated variant: the export offer for its results, with the
 // task and the window mode as they were afterwards. Nothing when the

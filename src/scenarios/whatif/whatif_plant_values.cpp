@@ -122,7 +122,7 @@ QString ExpectedSourceMessage(const QString& expected, const QList<SourceUse>& u
     return lines.join(QLatin1Char('\n'));
 }
 
-PlantValues ReadAverageValues(const QString& sourceId, double endTime, const ImportTags& tags)
+PlantValues ReadAverageValues(const QString& sourceId, double endTime, int balancingPeriod, const ImportTags& tags)
 {
     PlantValues result;
     for (int k = 0; k < tags.tags.size(); ++k)
@@ -138,7 +138,7 @@ PlantValues ReadAverageValues(const QString& sourceId, double endTime, const Imp
     for (int k = 0; k < tags.tags.size(); ++k) {
         QString text;
         double value = 0;
-        if (ReadSourceValue(i, tags.tags[k], endTime, gTask.BalancingPeriod, false, QStringLiteral("AVG"), text)
+        if (ReadSourceValue(i, tags.tags[k], endTime, balancingPeriod, false, QStringLiteral("AVG"), text)
             && TryParseNumber(text.trimmed(), value)) {
             result.values[k] = value;
             continue;
@@ -165,10 +165,10 @@ PlantValues ReadAverageValues(const QString& sourceId, double endTime, const Imp
     return result;
 }
 
-bool TakeFromTask(StringTable& table, QString& error)
+bool TakeFromTask(const TaskModel& task, StringTable& table, QString& error)
 {
     messages().setBusy(true);
-    const int code = LoadWhatIfResults(table);
+    const int code = LoadWhatIfResults(task, table);
     messages().setBusy(false);
     if (code == 0 && table.Upper1() >= 0)
         return true;
@@ -176,8 +176,8 @@ bool TakeFromTask(StringTable& table, QString& error)
     return false;
 }
 
-BaseCase UpdateBaseTask(const QString& sourceId, double begin, double end, StringTable& valArr,
-                        StringTable& timeArr, StringTable& baseArr, StatusPanels* panels,
+BaseCase UpdateBaseTask(const TaskRecords& records, const QString& sourceId, double begin, double end,
+                        StringTable& valArr, StringTable& timeArr, StringTable& baseArr, StatusPanels* panels,
                         Table2D<QString>* stockTable)
 {
     Q_UNUSED(begin);
@@ -187,7 +187,7 @@ BaseCase UpdateBaseTask(const QString& sourceId, double begin, double end, Strin
     QString pending;
     try {
         if (valArr.Upper1() < 0)
-            TakeFromTask(valArr, pending);
+            TakeFromTask(records.task, valArr, pending);
         const ImportTags tags = CollectImportTags(valArr);
         PlantValues plant;
         if (!tags.found()) {
@@ -197,7 +197,7 @@ BaseCase UpdateBaseTask(const QString& sourceId, double begin, double end, Strin
             if (!expected.isEmpty())
                 infoBox(expected);
             messages().setBusy(true);
-            plant = ReadAverageValues(sourceId, end, tags);
+            plant = ReadAverageValues(sourceId, end, records.task.BalancingPeriod, tags);
             messages().setBusy(false);
             if (!plant.message.isEmpty())
                 infoBox(plant.message);
@@ -226,12 +226,12 @@ BaseCase UpdateBaseTask(const QString& sourceId, double begin, double end, Strin
         showPanel(panels, 2, QStringLiteral("Base-case model..."));
         showPanel(panels, 1, QStringLiteral("Solving model..."));
         messages().setBusy(true);
-        result.solved = RunWhatIfModel(WhatIfMessages::Silent, {panels, nullptr, stockTable}) == 0;
+        result.solved = RunWhatIfModel(records, WhatIfMessages::Silent, {panels, nullptr, stockTable}) == 0;
         messages().setBusy(false);
         showPanel(panels, 2, QString());
         if (result.solved) {
             QString error;
-            if (TakeFromTask(valArr, error))
+            if (TakeFromTask(records.task, valArr, error))
                 baseArr = valArr;
             else
                 pending = error;

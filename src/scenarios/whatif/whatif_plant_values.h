@@ -44,8 +44,8 @@ QList<SourceUse> CollectTaskSources();
 // it does (CheckExpectedSource).
 QString ExpectedSourceMessage(const QString& expected, const QList<SourceUse>& uses);
 
-// The averages of the import tags over the period that ends at `endTime`
-// (ReadAverageValues).
+// The averages of the import tags over the balancing period (in minutes)
+// that ends at `endTime` (ReadAverageValues).
 struct PlantValues {
     enum Code { Read = 0, SourceNotOpen = 1, NoRecord = 5 };
     int code = Read;
@@ -53,12 +53,12 @@ struct PlantValues {
     QList<double> values;  // per entry; kNoPlantValue when not read
     int missing = 0;
 };
-PlantValues ReadAverageValues(const QString& sourceId, double endTime, const ImportTags& tags);
+PlantValues ReadAverageValues(const QString& sourceId, double endTime, int balancingPeriod, const ImportTags& tags);
 
-// The variable table of the task (LoadWhatIfResults); false with the error
+// The variable table of `task` (LoadWhatIfResults); false with the error
 // text "Reading array from task failed" when it could not be built
 // (TakeFromTask).
-bool TakeFromTask(StringTable& table, QString& error);
+bool TakeFromTask(const TaskModel& task, StringTable& table, QString& error);
 
 // What the base case of a balance period came to.
 struct BaseCase {
@@ -69,12 +69,12 @@ struct BaseCase {
 };
 // The base case of the period [begin, end): the import tags' averages written
 // into the variable table `valArr` (taken from the task when empty) and into
-// the task, the task solved silently and its results loaded. `timeArr`
+// records.task, the task solved silently and its results loaded. `timeArr`
 // receives the table as written into the task, `baseArr` the results. Boxes
 // say what went wrong as it happens; the panels (may be null) show the
 // progress, and the run lists its stock rows in `stockTable` (see RunBase).
-BaseCase UpdateBaseTask(const QString& sourceId, double begin, double end, StringTable& valArr,
-                        StringTable& timeArr, StringTable& baseArr, StatusPanels* panels,
+BaseCase UpdateBaseTask(const TaskRecords& records, const QString& sourceId, double begin, double end,
+                        StringTable& valArr, StringTable& timeArr, StringTable& baseArr, StatusPanels* panels,
                         Table2D<QString>* stockTable);
 
 }  // namespace voran

@@ -91,9 +91,8 @@ QString MaxDifWarning(const QString& type, const QString& name, double oldVal, d
     }.join(QLatin1Char('\n'));
 }
 
-WhatIfQueries::WhatIfQueries(StatusPanels* panels, Table2D<QString>* stockTable)
-    : panels_(panels)
-    , stockTable_(stockTable)
+WhatIfQueries::WhatIfQueries(const TaskRecords& records, StatusPanels* panels, Table2D<QString>* stockTable)
+    : records_(records), panels_(panels), stockTable_(stockTable)
 {
 }
 
@@ -144,8 +143,8 @@ bool WhatIfQueries::load()
     gBusy = false;
     messages().setBusy(true);
     loaded_ = true;
-    taskSaved_ = gTaskSaved;
-    gTask = gSnapTask;
+    taskSaved_ = records_.saved;
+    records_.task = gSnapTask;
     dbPath_ = WhatIfDatabasePath();
     if (OpenWhatIfDatabase(dbPath_, db_, false))
         readRecords();
@@ -178,11 +177,11 @@ bool WhatIfQueries::load()
         gCfg.ExportPrefix = programPrefix;
         QString error;
         valArr_ = StringTable();
-        if (!TakeFromTask(valArr_, error))
+        if (!TakeFromTask(records_.task, valArr_, error))
             panel(1, error.trimmed());
         tags_ = CollectImportTags(valArr_);
         panel(1, QStringLiteral("Looking for timestamps..."));
-        times_ = DefBalTimes(dtbId_, tags_.tags.value(0), exportPrefix_);
+        times_ = DefBalTimes(records_.task, dtbId_, tags_.tags.value(0), exportPrefix_);
         current_ = times_.value(0);
         timeArr_ = baseArr_ = variArr_ = whatArr_ = StringTable();
         applyBalTime(current_);
@@ -218,20 +217,20 @@ QString WhatIfQueries::title() const
 int WhatIfQueries::runTaskModel()
 {
     panel(1, QStringLiteral("Solving model..."));
-    return RunWhatIfModel(WhatIfMessages::Silent, {panels_, nullptr, stockTable_});
+    return RunWhatIfModel(records_, WhatIfMessages::Silent, {panels_, nullptr, stockTable_});
 }
 
 void WhatIfQueries::applyBalTime(double t)
 {
-    const int period = std::max(gTask.BalancingPeriod, 1);
-    const double begin = AlignToInterval(t, period, gTask.StartingHour);
+    const int period = std::max(records_.task.BalancingPeriod, 1);
+    const double begin = AlignToInterval(t, period, records_.task.StartingHour);
     const double end = AddMinutes(begin, period);
     panel(1, QStringLiteral("Looking for values of ") + FormatListTime(begin) + QStringLiteral("..."));
     panel(2, QString());
     panel(3, QString());
     variArr_ = whatArr_ = StringTable();
     gWhatIfRun = false;
-    base_ = UpdateBaseTask(dtbId_, begin, end, valArr_, timeArr_, baseArr_, panels_, stockTable_);
+    base_ = UpdateBaseTask(records_, dtbId_, begin, end, valArr_, timeArr_, baseArr_, panels_, stockTable_);
     if (!base_.success && valArr_.Upper1() >= 0 && baseArr_.Upper1() < 0)
         baseArr_ = valArr_;
     const bool done = baseArr_.Upper1() >= 0;
@@ -242,12 +241,12 @@ void WhatIfQueries::applyBalTime(double t)
                 whatArr_(r, kMeasuredColumn) = whatArr_(r, kReconciledColumn);
         variArr_ = baseArr_;
         if (variant_ > 0) {
-            gTaskBeforeCalc = gTask;
+            gTaskBeforeCalc = records_.task;
             int lastRow = -1;
-            if (ApplyVariant(variant_, lastRow)) {
+            if (ApplyVariant(records_.task, variant_, lastRow)) {
                 QString error;
-                TakeFromTask(variArr_, error);
-                ApplyVariantValueRule(variant_, variArr_, gTaskBeforeCalc, gTaskSolved);
+                TakeFromTask(records_.task, variArr_, error);
+                ApplyVariantValueRule(variant_, variArr_, gTaskBeforeCalc, records_.solved);
                 ApplyVariableTable(variArr_, 0);
                 panel(2, QStringLiteral("Variant #") + QString::number(variant_) + QStringLiteral("..."));
                 const int sqpd = gSolver.SQPD;
@@ -257,7 +256,7 @@ void WhatIfQueries::applyBalTime(double t)
                 gSolver.SQPD = sqpd;
                 panel(2, QString());
                 if (solved)
-                    LoadWhatIfResults(variArr_);
+                    LoadWhatIfResults(records_.task, variArr_);
             }
         }
     }
@@ -298,10 +297,10 @@ bool WhatIfQueries::chooseTime(double t)
         return false;
     current_ = t;
     timeArr_ = baseArr_ = variArr_ = whatArr_ = StringTable();
-    gTask = gSnapTask;
+    records_.task = gSnapTask;
     QString error;
     valArr_ = StringTable();
-    TakeFromTask(valArr_, error);
+    TakeFromTask(records_.task, valArr_, error);
     applyBalTime(t);
     return true;
 }
@@ -323,9 +322,9 @@ int WhatIfQueries::placeSetTime(double t)
 double WhatIfQueries::setTimeFromAnswer(const QString& answer) const
 {
     QString text = answer.trimmed();
-    if (gTask.BalancingPeriod == 1440) {
+    if (records_.task.BalancingPeriod == 1440) {
         double hour = 0;
-        TryParseNumber(gTask.StartingHour.trimmed(), hour);
+        TryParseNumber(records_.task.StartingHour.trimmed(), hour);
         text += QStringLiteral(" %1:00").arg(int(hour), 2, 10, QLatin1Char('0'));
     }
     bool ok = false;
@@ -337,7 +336,7 @@ double WhatIfQueries::dateDialogTime() const
 {
     if (current_ != 0)
         return current_;
-    const QString start = FormatPrevIntervalTime(gTask.BalanceEnd);
+    const QString start = FormatPrevIntervalTime(records_.task.BalanceEnd);
     bool ok = false;
     const double t = start.isEmpty() ? 0 : ParseDateTimeText(start, ok);
     return ok ? t : 0;
@@ -393,9 +392,9 @@ WhatIfQueryOutcome WhatIfQueries::simulate()
         if (!ran)
             Beep();
         else
-            LoadWhatIfResults(whatArr_);
+            LoadWhatIfResults(records_.task, whatArr_);
         messages().setBusy(false);
-        solved = ran && gTask.Solved == -1;
+        solved = ran && records_.task.Solved == -1;
         outcome.qmin = GetQmin();
         outcome.iterations = gSolver.Iteration;
         int quality = 0, reserved = 0;
@@ -514,8 +513,8 @@ void WhatIfQueries::close()
     gAppState.LibraryMode = false;
     gBusy = false;
     gCancelled = true;
-    gTaskSaved = taskSaved_;
-    gTask = gSnapTask;
+    records_.saved = taskSaved_;
+    records_.task = gSnapTask;
     times_.clear();
     current_ = 0;
 }

@@ -9,10 +9,10 @@
 // tables to a workbook.
 //
 // It works on the model task of the application window (gSnapTask): every
-// balance time and every query writes into gTask and solves it; closing gives
-// back gTask = gSnapTask and gTaskSaved as found, and leaves both tables with
-// their rows and the base values of the last balance time, NEWVAL and DIF
-// empty.
+// balance time and every query writes into the task of the records it is
+// given and solves it; closing gives back task = gSnapTask and the saved
+// task as found, and leaves both tables with their rows and the base values
+// of the last balance time, NEWVAL and DIF empty.
 
 #include "core/db/db.h"
 #include "core/task/task.h"
@@ -69,10 +69,10 @@ struct WhatIfEdit {
 
 class WhatIfQueries {
 public:
-    // `panels` (may be null) receive the progress texts, also of the runs;
-    // the runs list their stock rows in `stockTable` (see RunBase; the
-    // caller's grid, may be null).
-    explicit WhatIfQueries(StatusPanels* panels, Table2D<QString>* stockTable = nullptr);
+    // `records` the task records the queries work on; `panels` (may be null)
+    // receive the progress texts, also of the runs; the runs list their stock
+    // rows in `stockTable` (see RunBase; the caller's grid, may be null).
+    WhatIfQueries(const TaskRecords& records, StatusPanels* panels, Table2D<QString>* stockTable = nullptr);
     ~WhatIfQueries();
 
     // Loads the window's state: both tables, and when both hold rows the
@@ -138,6 +138,7 @@ private:
     int runTaskModel();
     void panel(int index, const QString& text) const;
 
+    TaskRecords records_;
     StatusPanels* panels_;
     Table2D<QString>* stockTable_;
     Db db_;

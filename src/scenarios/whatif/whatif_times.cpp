@@ -200,11 +200,12 @@ double StampValueTime(const QVariant& value)
            + TimeSerial(at.time().hour(), at.time().minute(), at.time().second());
 }
 
-NewestStamp IsMaxTimestamp(const QString& sourceId, const QString& firstImportTag, const QString& exportPrefix)
+NewestStamp IsMaxTimestamp(const TaskModel& task, const QString& sourceId, const QString& firstImportTag,
+                           const QString& exportPrefix)
 {
     NewestStamp result;
-    const int period = gTask.BalancingPeriod;
-    double now = AlignToInterval(WhatIfNow(), period, gTask.StartingHour);
+    const int period = task.BalancingPeriod;
+    double now = AlignToInterval(WhatIfNow(), period, task.StartingHour);
     result.count = std::max(0, CountIntervals(LookBackStart(now, period), now, period));
     const int target = FindTargetIndex(sourceId);
     int kind = 0;
@@ -235,10 +236,11 @@ NewestStamp IsMaxTimestamp(const QString& sourceId, const QString& firstImportTa
     return result;
 }
 
-QList<double> DefBalTimes(const QString& sourceId, const QString& firstImportTag, const QString& exportPrefix)
+QList<double> DefBalTimes(TaskModel& task, const QString& sourceId, const QString& firstImportTag,
+                          const QString& exportPrefix)
 {
-    const NewestStamp stamp = IsMaxTimestamp(sourceId, firstImportTag, exportPrefix);
-    const int period = gTask.BalancingPeriod;
+    const NewestStamp stamp = IsMaxTimestamp(task, sourceId, firstImportTag, exportPrefix);
+    const int period = task.BalancingPeriod;
     double newest = 0;
     int count = 0;
     if (stamp.found) {
@@ -246,15 +248,15 @@ QList<double> DefBalTimes(const QString& sourceId, const QString& firstImportTag
         count = stamp.count;
     } else {
         newest = WhatIfNow();
-        const QString start = FormatPrevIntervalTime(gTask.BalanceEnd);
+        const QString start = FormatPrevIntervalTime(task.BalanceEnd);
         bool ok = false;
         const double t = start.isEmpty() ? 0 : ParseDateTimeText(start, ok);
         if (ok) {
-            gTask.BalanceStart = start;
+            task.BalanceStart = start;
             newest = t;
         }
     }
-    newest = AlignToInterval(newest, period, gTask.StartingHour);
+    newest = AlignToInterval(newest, period, task.StartingHour);
     QList<double> times;
     for (int i = 0; i <= count; ++i)
         times.append(AddMinutes(newest, -double(i) * std::max(period, 1)));

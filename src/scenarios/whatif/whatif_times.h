@@ -23,6 +23,8 @@
 
 namespace voran {
 
+struct TaskModel;
+
 // The clock of the what-if queries: the current local date-time. Tests
 // install a fixed one; an empty function restores the system clock.
 using WhatIfClock = std::function<double()>;
@@ -87,14 +89,17 @@ struct NewestStamp {
 // tag's newest stamp (when there is a tag), then the newest stamp of the
 // prefix's tags (when the prefix is not empty), then the newest stamp of all;
 // the first that finds one wins. Stamps older than 14 days before now are
-// not looked at.
-NewestStamp IsMaxTimestamp(const QString& sourceId, const QString& firstImportTag, const QString& exportPrefix);
+// not looked at. The look-back window follows the balancing period and the
+// starting hour of `task`.
+NewestStamp IsMaxTimestamp(const TaskModel& task, const QString& sourceId, const QString& firstImportTag,
+                           const QString& exportPrefix);
 
 // The balance times offered, newest first, each one period before the one
 // above it (DefBalTimes): from the newest plant time stamp back over the
 // look-back window. Without a stamp, the single time of the task's last
-// import (the start of the period that ended at gTask.BalanceEnd, which
-// becomes gTask.BalanceStart), else of now.
-QList<double> DefBalTimes(const QString& sourceId, const QString& firstImportTag, const QString& exportPrefix);
+// import (the start of the period that ended at task.BalanceEnd, which
+// becomes task.BalanceStart), else of now.
+QList<double> DefBalTimes(TaskModel& task, const QString& sourceId, const QString& firstImportTag,
+                          const QString& exportPrefix);
 
 }  // namespace voran

@@ -9,7 +9,8 @@ namespace {
 
 TEST(VariantQuantityStatements, EachKindAddressesItsRows)
 {
-    const QString streams = QStringLiteral("(QTP IN ('MF','M','HF','S') OR QTP='C')");
+    // Rows are matched by their code as they are read: trimmed, in upper case.
+    const QString streams = QStringLiteral("(UPPER(TRIM(QTP)) IN ('MF','M','HF','S') OR UPPER(TRIM(QTP))='C')");
     struct Case {
         Kind kind;
         QString condition;
@@ -20,10 +21,10 @@ TEST(VariantQuantityStatements, EachKindAddressesItsRows)
         {Kind::M, streams, {}},
         {Kind::HF, streams, {}},
         {Kind::S, streams, {}},
-        {Kind::N, QStringLiteral("QTP='RE'"), {}},
-        {Kind::T, QStringLiteral("QTP=?"), {QStringLiteral("T")}},
-        {Kind::EPS, QStringLiteral("QTP=?"), {QStringLiteral("EPS")}},
-        {Kind::UDE, QStringLiteral("QTP=?"), {QStringLiteral("UDE")}},
+        {Kind::N, QStringLiteral("UPPER(TRIM(QTP))='RE'"), {}},
+        {Kind::T, QStringLiteral("UPPER(TRIM(QTP))=?"), {QStringLiteral("T")}},
+        {Kind::EPS, QStringLiteral("UPPER(TRIM(QTP))=?"), {QStringLiteral("EPS")}},
+        {Kind::UDE, QStringLiteral("UPPER(TRIM(QTP))=?"), {QStringLiteral("UDE")}},
     };
     for (const Case& c : cases) {
         const std::string code = KindCode(c.kind).toStdString();
@@ -45,14 +46,20 @@ TEST(VariantQuantityStatements, EachKindAddressesItsRows)
 TEST(VariantItemStatement, ARowIsRemovedByTheCodeItWasStoredUnder)
 {
     // A concentration row by its component; any other row by its own code,
-    // also one that names no kind.
-    const SqlStatement concentration = SqlDeleteVariantItem(3, QStringLiteral("C"), 2, 5, QStringLiteral("VARIANTS2"));
-    EXPECT_TRUE(concentration.text.contains(QStringLiteral("QTP='C'"))) << concentration.text.toStdString();
-    EXPECT_FALSE(concentration.values.contains(QStringLiteral("C")));
-    for (const QString& qtp : {QStringLiteral("MF"), QStringLiteral("XYZ")}) {
+    // also one that names no kind; the stored code is compared trimmed and
+    // in upper case.
+    for (const QString& qtp : {QStringLiteral("C"), QStringLiteral(" c ")}) {
+        const SqlStatement concentration = SqlDeleteVariantItem(3, qtp, 2, 5, QStringLiteral("VARIANTS2"));
+        EXPECT_TRUE(concentration.text.contains(QStringLiteral("UPPER(TRIM(QTP))='C'")))
+            << concentration.text.toStdString();
+        EXPECT_TRUE(concentration.text.contains(QStringLiteral("CID"))) << qtp.toStdString();
+        EXPECT_FALSE(concentration.values.contains(QStringLiteral("C")));
+    }
+    for (const QString& qtp : {QStringLiteral("MF"), QStringLiteral("XYZ"), QStringLiteral(" mf ")}) {
         const SqlStatement row = SqlDeleteVariantItem(3, qtp, 2, 5, QStringLiteral("VARIANTS2"));
         EXPECT_FALSE(row.text.contains(QStringLiteral("CID"))) << qtp.toStdString();
-        EXPECT_TRUE(row.values.contains(qtp) || row.text.contains(u'\'' + qtp + u'\'')) << qtp.toStdString();
+        EXPECT_TRUE(row.text.contains(QStringLiteral("UPPER(TRIM(QTP))=?"))) << row.text.toStdString();
+        EXPECT_TRUE(row.values.contains(qtp.trimmed().toUpper())) << qtp.toStdString();
     }
 }
 

@@ -57,7 +57,7 @@ protected:
         CloseVariantsDb();
         recorder().onModal("frmVari", [] {
             gTask = gSnapTask;
-            variants::OpenVariantIntoTask(2, QStringLiteral("Winter"), 5);
+            variants::OpenVariantIntoTask(ProgramTaskRecords(), 2, QStringLiteral("Winter"), 5);
             gCancelled = false;
         });
         installed = variantCalculation();
@@ -289,9 +289,9 @@ TEST_F(VariantViewTest, SavingAnUnchangedVariantAsksNothing)
     window->MenuItemClicked("mnuVariants", 1);
     EXPECT_TRUE(recorder().shown.empty());
     EXPECT_EQ(recorder().beeps, 0);
-    EXPECT_TRUE(CheckVariantVariables());
+    EXPECT_TRUE(CheckVariantVariables(gTask));
     // The base task has nothing of a variant to store.
-    EXPECT_TRUE(variants::SwitchVariantData(nullptr, 0));
+    EXPECT_TRUE(variants::SwitchVariantData(ProgramTaskRecords(), nullptr, 0));
 }
 
 TEST_F(VariantViewTest, ErrorsWarningsShowsTheTasksFileAndResultsTheVariants)

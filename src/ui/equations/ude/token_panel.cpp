@@ -188,7 +188,7 @@ bool SensitivityPicks(QString& token)
         gSelection = saved;
         if (!picked)
             return false;
-        if (variant > 0 && !LoadVariant(variant, gTask)) {
+        if (variant > 0 && !LoadVariant(gTask, variant, gTask)) {
             Beep();
             MsgBox(GetText(2051) + u' ' + QString::number(variant), MsgButtons::Ok, MsgIcon::Critical,
                    WithoutAmpersand(758));

@@ -14,6 +14,7 @@ namespace voran {
 
 void frmGUI::RunSimulationCases()
 {
+    const TaskRecords records = ProgramTaskRecords();
     SaveSolutionSnapshot();
     const std::optional<SelectionRequest> chosen = PickItem(PickCode::SIM, QStringLiteral("1"));
     if (!chosen) {
@@ -40,14 +41,14 @@ void frmGUI::RunSimulationCases()
         gCancelled = true;
         const bool shown = messages().showModal(QStringLiteral("frmSimul"));
         if (shown && !gCancelled)
-            CreateSimulationCaseData(n);
+            CreateSimulationCaseData(records.task, n);
     }
     QString fault;
     const StringTable data = ReadSimulationCaseData(QString::number(n), &fault);
     const StringTable cases = IsEmptyTable(data) ? EmptyStringTable(4) : ListSimulationCases(QString::number(n));
     if (!IsEmptyTable(cases)) {
         if (AskYesNo(GetText(784) + QStringLiteral("\r\n") + GetText(2345), title, 0)) {
-            const QString workbook = TaskSimulations(ProgramTaskRecords(), n, this, &gGridData);
+            const QString workbook = TaskSimulations(records, n, this, &gGridData);
             if (!workbook.isEmpty())
                 OpenExportedFile(workbook);
         }

@@ -48,7 +48,7 @@ bool frmGUI::BeginVariantWork()
     SaveSolutionSnapshot();
     gGuiMode = GuiModeVariant;
     gGuiAction = ActVariantParameters;
-    CheckVariantVariables();
+    CheckVariantVariables(gTask);
     UpdateVariantMenu();
     return true;
 }
@@ -96,7 +96,7 @@ void frmGUI::mnuVariants_Click(int index)
     switch (index) {
     case 0: {
         if (gVariantMode)
-            variants::SwitchVariantData(this, gTask.Variant.Id);
+            variants::SwitchVariantData(ProgramTaskRecords(), this, gTask.Variant.Id);
         holdVariantOf(gVariantResult);
         gCancelled = true;
         messages().showModal(QStringLiteral("frmVari"));
@@ -117,7 +117,7 @@ void frmGUI::mnuVariants_Click(int index)
     }
     case 1: {
         holdVariantOf(gVariantResult);
-        variants::SwitchVariantData(this, gTask.Variant.Id);
+        variants::SwitchVariantData(ProgramTaskRecords(), this, gTask.Variant.Id);
         const int now = GetVariantCount();
         UpdateVariantRunMenu(now, 3);
         UpdateVariantRunMenu(now, 4);
@@ -127,7 +127,7 @@ void frmGUI::mnuVariants_Click(int index)
     }
     case 2: {
         holdVariantOf(gVariantResult);
-        const bool made = variants::SaveAsNewVariant(this, gTask.Variant.Id);
+        const bool made = variants::SaveAsNewVariant(ProgramTaskRecords(), this, gTask.Variant.Id);
         const int now = GetVariantCount();
         UpdateVariantRunMenu(now, 3);
         UpdateVariantRunMenu(now, 4);
@@ -150,7 +150,7 @@ void frmGUI::mnuVariants_Click(int index)
             Beep();
         return;
     case 6:
-        variants::EditVariantExport(gTask.Variant.Id);
+        variants::EditVariantExport(gTask, gTask.Variant.Id);
         break;
     case 8:
         LeaveVariantView();
@@ -165,7 +165,7 @@ void frmGUI::mnuVariants_Click(int index)
 
 void frmGUI::LeaveVariantView()
 {
-    variants::SwitchVariantData(this, gTask.Variant.Id);
+    variants::SwitchVariantData(ProgramTaskRecords(), this, gTask.Variant.Id);
     gGuiMode = GuiModeNone;
     gGuiAction = ActNone;
     gVariantMode = false;
@@ -191,7 +191,7 @@ ImportOutcome frmGUI::ImportToBaseTask()
 void frmGUI::RunVariant()
 {
     holdVariantOf(gVariantResult);
-    variants::SwitchVariantData(this, gTask.Variant.Id);
+    variants::SwitchVariantData(ProgramTaskRecords(), this, gTask.Variant.Id);
     if (!IsSolverStarted())
         return;
     const int which = menuArray(QStringLiteral("mnuGUI")).at(menu::kVariants)->property(kTag).toString().toInt();
