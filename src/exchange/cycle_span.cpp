@@ -31,11 +31,22 @@ double DayOf(double t)
     return std::floor(t + 0.5 / 86400.0);
 }
 
-double StartingHours()
+double StartingHours(const TaskModel& task)
 {
     bool ok = false;
-    const double h = gTask.StartingHour.trimmed().toDouble(&ok);
+    const double h = task.StartingHour.trimmed().toDouble(&ok);
     return ok ? h : 0;
+}
+
+// The start of the period after, and before, the one that starts at t.
+double NextPeriod(const TaskModel& task, double t)
+{
+    return AddMinutes(t, task.BalancingPeriod);
+}
+
+double PrevPeriod(const TaskModel& task, double t)
+{
+    return AddMinutes(t, -task.BalancingPeriod);
 }
 
 }  // namespace
@@ -45,22 +56,23 @@ bool NotLaterThan(double a, double b)
     return std::llround(a * 86400.0) <= std::llround(b * 86400.0);
 }
 
-CyclePeriods WholeCycleSpan(const QString& rememberedFirst, const QString& rememberedLast, double now)
+CyclePeriods WholeCycleSpan(const TaskModel& task, const QString& rememberedFirst, const QString& rememberedLast,
+                            double now)
 {
-    const double lastEnd = GetLastIntervalEnd(kCompletedDelayMinutes, now);
+    const double lastEnd = LastIntervalEnd(task.BalancingPeriod, task.StartingHour, kCompletedDelayMinutes, now);
     double a = 0;
-    a = Parse(rememberedFirst, a) ? NextIntervalTime(a) : lastEnd;
-    const double first = PrevIntervalTime(a);
+    a = Parse(rememberedFirst, a) ? NextPeriod(task, a) : lastEnd;
+    const double first = PrevPeriod(task, a);
     double c = 0;
     if (!Parse(rememberedLast, c))
-        c = PrevIntervalTime(lastEnd);
+        c = PrevPeriod(task, lastEnd);
     const double last = NotLaterThan(c, first) ? first : c;
     return {FormatDateTime16(first), FormatDateTime16(last)};
 }
 
-CyclePeriods StoredWeekSpan(double firstStored, double lastStored)
+CyclePeriods StoredWeekSpan(const TaskModel& task, double firstStored, double lastStored)
 {
-    const double weekBefore = AddMinutes(lastStored, std::max(gTask.BalancingPeriod, 1) - 7 * 1440);
+    const double weekBefore = AddMinutes(lastStored, std::max(task.BalancingPeriod, 1) - 7 * 1440);
     const double first = NotLaterThan(weekBefore, firstStored) ? firstStored : weekBefore;
     return {FormatDateTime16(first), FormatDateTime16(lastStored)};
 }
@@ -74,27 +86,28 @@ bool SwapCycleStarts(QString& firstStart, QString& lastStart)
     return true;
 }
 
-CycleSpan ResolveCycleSpan(CycleSpanKind kind, const QString& firstStart, const QString& lastStart, int hour)
+CycleSpan ResolveCycleSpan(
+    const TaskModel& task, CycleSpanKind kind, const QString& firstStart, const QString& lastStart, int hour)
 {
     CycleSpan span;
     double first = 0, last = 0;
-    if (!Parse(firstStart, first) || !Parse(lastStart, last) || gTask.BalancingPeriod < 1)
+    if (!Parse(firstStart, first) || !Parse(lastStart, last) || task.BalancingPeriod < 1)
         return span;
-    const int period = gTask.BalancingPeriod;
+    const int period = task.BalancingPeriod;
     switch (kind) {
     case CycleSpanKind::WholeDays: {
         const double chosenLast = last;
         first = DayOf(first);
-        last = PrevIntervalTime(DayOf(chosenLast) + 1);
+        last = PrevPeriod(task, DayOf(chosenLast) + 1);
         if (period > 60) {
-            first = AddMinutes(first, StartingHours() * 60);
-            last = AddMinutes(last, StartingHours() * 60);
+            first = AddMinutes(first, StartingHours(task) * 60);
+            last = AddMinutes(last, StartingHours(task) * 60);
         }
         break;
     }
     case CycleSpanKind::OnceADay: {
         const double chosenFirst = first;
-        const double chosenLastEnd = NextIntervalTime(last);
+        const double chosenLastEnd = NextPeriod(task, last);
         first = AddMinutes(DayOf(chosenFirst), hour * 60.0);
         if (!NotLaterThan(chosenFirst, first))
             first += 1;
@@ -108,7 +121,7 @@ CycleSpan ResolveCycleSpan(CycleSpanKind kind, const QString& firstStart, const 
     case CycleSpanKind::Periods:
         break;
     }
-    const double end = NextIntervalTime(last);
+    const double end = NextPeriod(task, last);
     if (kind == CycleSpanKind::OnceADay) {
         span.count = 1 + int(std::llround(DayOf(end) - DayOf(first)));
     } else {
@@ -121,24 +134,24 @@ CycleSpan ResolveCycleSpan(CycleSpanKind kind, const QString& firstStart, const 
     return span;
 }
 
-double NextCycleStart(CycleSpanKind kind, double t)
+double NextCycleStart(const TaskModel& task, CycleSpanKind kind, double t)
 {
-    return kind == CycleSpanKind::OnceADay ? t + 1 : NextIntervalTime(t);
+    return kind == CycleSpanKind::OnceADay ? t + 1 : NextPeriod(task, t);
 }
 
-QList<double> CyclePeriodStarts(CycleSpanKind kind, const CycleSpan& span)
+QList<double> CyclePeriodStarts(const TaskModel& task, CycleSpanKind kind, const CycleSpan& span)
 {
     QList<double> starts;
     if (!span.ok)
         return starts;
-    for (double t = span.first; NotLaterThan(t, span.last); t = NextCycleStart(kind, t))
+    for (double t = span.first; NotLaterThan(t, span.last); t = NextCycleStart(task, kind, t))
         starts.append(t);
     return starts;
 }
 
-void PeriodCaptions(const QString& start, QString& startCaption, QString& endCaption)
+void PeriodCaptions(const TaskModel& task, const QString& start, QString& startCaption, QString& endCaption)
 {
-    const QString text = FormatIntervalFromStart(start);
+    const QString text = FormatIntervalFromStart(start, task.BalancingPeriod);
     const qsizetype open = text.indexOf(u'[');
     const qsizetype semi = text.indexOf(u';');
     const qsizetype close = text.lastIndexOf(u')');

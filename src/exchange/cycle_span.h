@@ -4,13 +4,15 @@
 // completed one), the three kinds of span (whole calendar days, first to last
 // period, once a calendar day at a chosen hour), the order of the two chosen
 // periods and the number of periods. Period starts are written
-// "dd.mm.yyyy hh:nn" (midnight as 00:00); the arithmetic is the task's
-// (gTask.BalancingPeriod, gTask.StartingHour).
+// "dd.mm.yyyy hh:nn" (midnight as 00:00); the arithmetic is that of the task
+// the run works for (its BalancingPeriod and StartingHour).
 
 #include <QList>
 #include <QString>
 
 namespace voran {
+
+struct TaskModel;
 
 // The kinds of span, in the order of the dialog's options.
 enum class CycleSpanKind { WholeDays = 0, Periods = 1, OnceADay = 2 };
@@ -26,12 +28,13 @@ struct CyclePeriods {
 // start of the last period chosen), each of them when it is empty taken from
 // the last period that ended at least ten minutes before `now`. The last
 // period is never before the first.
-CyclePeriods WholeCycleSpan(const QString& rememberedFirst, const QString& rememberedLast, double now);
+CyclePeriods WholeCycleSpan(const TaskModel& task, const QString& rememberedFirst, const QString& rememberedLast,
+                            double now);
 
 // The span offered for a run on the values of the task's history: the last
 // stored week, from the period a week before the last stored one (or the
 // first stored period, when that is later) to the last stored period.
-CyclePeriods StoredWeekSpan(double firstStored, double lastStored);
+CyclePeriods StoredWeekSpan(const TaskModel& task, double firstStored, double lastStored);
 
 // Exchanges the two starts when both are dates and the first lies after the
 // last; true when it did.
@@ -47,18 +50,19 @@ struct CycleSpan {
     int count = 0;
 };
 // `hour` is the hour of day of a once-a-day span (0 to 23).
-CycleSpan ResolveCycleSpan(CycleSpanKind kind, const QString& firstStart, const QString& lastStart, int hour);
+CycleSpan ResolveCycleSpan(
+    const TaskModel& task, CycleSpanKind kind, const QString& firstStart, const QString& lastStart, int hour);
 
 // The start of the period that follows t in a span of the kind.
-double NextCycleStart(CycleSpanKind kind, double t);
+double NextCycleStart(const TaskModel& task, CycleSpanKind kind, double t);
 // a is not later than b, compared to the whole second.
 bool NotLaterThan(double a, double b);
 // Every period start of a resolved span, in order.
-QList<double> CyclePeriodStarts(CycleSpanKind kind, const CycleSpan& span);
+QList<double> CyclePeriodStarts(const TaskModel& task, CycleSpanKind kind, const CycleSpan& span);
 
 // The start and end captions of the period that starts at `start`: the two
 // parts of "[ start; end )".
-void PeriodCaptions(const QString& start, QString& startCaption, QString& endCaption);
+void PeriodCaptions(const TaskModel& task, const QString& start, QString& startCaption, QString& endCaption);
 
 // The work file in which a cycle run gathers the lines for an InSQL text
 // store: "<task>_INSQL.TXT" in the task folder, never the task's comment

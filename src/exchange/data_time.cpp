@@ -19,7 +19,7 @@ bool PrepareDataTime(const TaskModel& task, QString& dataTime)
     const bool daily = task.BalancingPeriod == 1440;
     QString start = FormatPrevIntervalTime(end, task.BalancingPeriod);
     const QString caption = GetText(803) + QStringLiteral("  ( ") + GetText(511).toUpper() + QStringLiteral(" )");
-    if (!AskDateTime(caption, daily, false, start))
+    if (!AskDateTime(caption, task.BalancingPeriod, task.StartingHour, daily, false, start))
         return false;
     if (daily) {
         double hour = 0;

@@ -149,12 +149,12 @@ bool prepareDbf(int si, int ti, double start, QString& message)
     return true;
 }
 
-bool prepareText(int si, int ti, double start, QString& message)
+bool prepareText(int si, int ti, double start, int periodMinutes, QString& message)
 {
     const SourceTableEntry& s = gSources[si];
     QString path;
     bool exists = false;
-    EnsureTextTargetFile(si, tableOf(si, ti), start, path, exists);
+    EnsureTextTargetFile(si, tableOf(si, ti), start, periodMinutes, path, exists);
     if (!exists) {
         message = missingFile(ti, 946, path);
         return false;
@@ -185,14 +185,14 @@ bool prepareText(int si, int ti, double start, QString& message)
 
 }  // namespace
 
-bool PrepareExportTarget(int sourceIndex, int targetIndex, double t, QString& message)
+bool PrepareExportTarget(int sourceIndex, int targetIndex, double t, int periodMinutes, QString& message)
 {
     message.clear();
     if (sourceIndex < 1 || sourceIndex > gSources.Count || targetIndex < 1 || targetIndex > gTargets.Count)
         return false;
     DropExportState(sourceIndex);
     double start = 0;
-    GetExportTime(sourceIndex, t, start);
+    GetExportTime(sourceIndex, t, periodMinutes, start);
     const int kind = gTargets[targetIndex].Kind;
     switch (kind) {
     case source_kind::kOracle:
@@ -206,7 +206,7 @@ bool PrepareExportTarget(int sourceIndex, int targetIndex, double t, QString& me
     case source_kind::kDbf:
         return prepareDbf(sourceIndex, targetIndex, start, message);
     case source_kind::kText:
-        return prepareText(sourceIndex, targetIndex, start, message);
+        return prepareText(sourceIndex, targetIndex, start, periodMinutes, message);
     case source_kind::kMySql:
         return prepareMySql(sourceIndex, targetIndex, message);
     case source_kind::kInSql:

@@ -56,10 +56,10 @@ bool isKaldorian(int sourceIndex)
 // The date cell of a row and its number format, by the target's layout:
 // the export time, the day alone for Oracle and Access tables of one row per
 // period, or for their daily basis the month of the period's start.
-QVariant dateCell(int sourceIndex, int targetIndex, double t, QString& format)
+QVariant dateCell(int sourceIndex, int targetIndex, double t, int periodMinutes, QString& format)
 {
     double start = 0;
-    const double e = GetExportTime(sourceIndex, t, start);
+    const double e = GetExportTime(sourceIndex, t, periodMinutes, start);
     const int kind = gTargets[targetIndex].Kind;
     format = kDateTimeFormat;
     if ((kind == source_kind::kOracle || kind == source_kind::kAccess) && isKaldorian(sourceIndex)) {
@@ -111,17 +111,17 @@ QString PreviewSheetName(const QString& name)
     return sheet;
 }
 
-PreviewTableLayout PreviewTableLayoutOf(int sourceIndex, int targetIndex, double t)
+PreviewTableLayout PreviewTableLayoutOf(int sourceIndex, int targetIndex, double t, int periodMinutes)
 {
     const SourceTableEntry& s = gSources[sourceIndex];
     const ExportTargetRow& target = gTargets[targetIndex];
-    const double start = t - gTask.BalancingPeriod / 1440.0;
+    const double start = t - periodMinutes / 1440.0;
     const bool kaldorian = isKaldorian(sourceIndex);
     PreviewTableLayout layout;
     layout.table = target.VTAB;
     layout.dateColumn = s.DCOL;
     layout.tagColumn = s.TCOL;
-    layout.valueColumn = FormatTimeColumnName(s, t, gTask.BalancingPeriod);
+    layout.valueColumn = FormatTimeColumnName(s, t, periodMinutes);
     switch (target.Kind) {
     case source_kind::kOracle:
         if (kaldorian)
@@ -191,7 +191,8 @@ bool RunExportPreview(StatusPanels* form)
     const int sourceIndex = run->sourceIndex;
     const int targetIndex = run->targetIndex;
     const double t = run->t;
-    const PreviewTableLayout layout = PreviewTableLayoutOf(sourceIndex, targetIndex, t);
+    const int period = run->periodMinutes;
+    const PreviewTableLayout layout = PreviewTableLayoutOf(sourceIndex, targetIndex, t, period);
     const bool withDate = !layout.dateColumn.isEmpty();
 
     const QString path = ExportPreviewPath();
@@ -221,7 +222,7 @@ bool RunExportPreview(StatusPanels* form)
 
     QList<QStringList> fallback;
     double start = 0;
-    GetExportTime(sourceIndex, t, start);
+    GetExportTime(sourceIndex, t, period, start);
     for (const ResultEntry& e : std::as_const(run->list.Entries)) {
         const std::optional<double> value = ExportedValueOf(e, run->limit);
         if (!value)
@@ -229,7 +230,7 @@ bool RunExportPreview(StatusPanels* form)
         QVariantList row;
         if (withDate) {
             QString dateFormat;
-            row << dateCell(sourceIndex, targetIndex, t, dateFormat);
+            row << dateCell(sourceIndex, targetIndex, t, period, dateFormat);
             format.columnFormats[0] = dateFormat;
         }
         row << e.Tag << (IsMissingValue(*value) ? QVariant() : QVariant(*value));

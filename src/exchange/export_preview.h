@@ -29,8 +29,9 @@ struct PreviewTableLayout {
 // column "CISLO" and no date column; dated text files add the start's date
 // (every "-" becoming "_"), with the tag column "TAG" and the time of t as
 // value column; common text files date in "DATUM"; OPC HDA takes the names
-// of the PI archive. The table name is made a valid sheet name.
-PreviewTableLayout PreviewTableLayoutOf(int sourceIndex, int targetIndex, double t);
+// of the PI archive. The table name is made a valid sheet name. The period
+// ending at t is `periodMinutes` long.
+PreviewTableLayout PreviewTableLayoutOf(int sourceIndex, int targetIndex, double t, int periodMinutes);
 
 // A sheet name: cut to 31 characters, and every blank, '"', '@', '[', ']',
 // '/', '\', '*', '\'', '?', ':' and '+' replaced by "_".

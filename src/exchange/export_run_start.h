@@ -15,8 +15,9 @@ struct ExportRunStart {
     int sourceIndex = 0;  // the target's entry in gSources
     int targetIndex = 0;  // and in gTargets
     ResultVariableList list;
-    double limit = 0;     // flows below it export as 0
-    double t = 0;         // the end of the balancing period
+    double limit = 0;       // flows below it export as 0
+    double t = 0;           // the end of the balancing period
+    int periodMinutes = 0;  // its length
 };
 
 // False for a task that is not solved, without target or in library mode:

@@ -148,7 +148,8 @@ bool CreateExcelSheetTable(const Db& database, int sourceIndex, const QString& s
                                              QStringLiteral(" double )")));
 }
 
-void EnsureTextTargetFile(int sourceIndex, const QString& table, double start, QString& path, bool& exists)
+void EnsureTextTargetFile(
+    int sourceIndex, const QString& table, double start, int periodMinutes, QString& path, bool& exists)
 {
     path.clear();
     exists = false;
@@ -160,7 +161,7 @@ void EnsureTextTargetFile(int sourceIndex, const QString& table, double start, Q
         const QString separator = GetTextSeparator(path);
         QString header;
         if (s->FMT == 1) {
-            header = BuildTimeColumnsHeader(gTask.BalancingPeriod, separator) + separator;
+            header = BuildTimeColumnsHeader(periodMinutes, separator) + separator;
         } else {
             const auto q = [](const QString& t) { return QLatin1Char('"') + t.trimmed().toUpper() + QLatin1Char('"'); };
             header = q(QStringLiteral("DATUM")) + separator + q(s->TCOL) + separator + q(s->VCOL);

@@ -80,8 +80,10 @@ bool CreateExcelTargetWorkbook(int sourceIndex, const QString& path, const QStri
 // as text, the value column as a number; an existing table is kept.
 bool CreateExcelSheetTable(const Db& database, int sourceIndex, const QString& sheet);
 // The dated text file of table for start (as the reader finds it): when no
-// such file exists a new one gets the header line of the source's layout.
-// path receives the file, exists whether it exists afterwards.
-void EnsureTextTargetFile(int sourceIndex, const QString& table, double start, QString& path, bool& exists);
+// such file exists a new one gets the header line of the source's layout (its
+// time columns those of a period of `periodMinutes`). path receives the
+// file, exists whether it exists afterwards.
+void EnsureTextTargetFile(
+    int sourceIndex, const QString& table, double start, int periodMinutes, QString& path, bool& exists);
 
 }  // namespace voran

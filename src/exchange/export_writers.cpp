@@ -115,7 +115,7 @@ ExportBoundValue classQuality(const SourceTableEntry& s)
     return {QVariant(value), QuotedLiteral(value)};
 }
 
-bool writeDatabaseValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value)
+bool writeDatabaseValue(int sourceIndex, int targetIndex, const QString& tag, double t, int periodMinutes, double value)
 {
     const SourceTableEntry s = targetView(sourceIndex, targetIndex);
     DatabaseConnection* c = AsDatabase(gSources[sourceIndex].Connection.get());
@@ -124,7 +124,7 @@ bool writeDatabaseValue(int sourceIndex, int targetIndex, const QString& tag, do
     ExportWrite w;
     w.tag = tag;
     w.t = t;
-    w.periodMinutes = gTask.BalancingPeriod;
+    w.periodMinutes = periodMinutes;
     w.missing = IsMissingValue(value);
     if (isNumericType(s.VTP)) {
         w.value = ExportNumberValue(value, w.missing);
@@ -185,11 +185,11 @@ bool writeDatabaseValue(int sourceIndex, int targetIndex, const QString& tag, do
 
 // ---- Text targets ----------------------------------------------------------
 
-TextTargetFile* textFile(int sourceIndex, const QString& table, double date)
+TextTargetFile* textFile(int sourceIndex, const QString& table, double date, int periodMinutes)
 {
     QString path;
     bool exists = false;
-    EnsureTextTargetFile(sourceIndex, table, date, path, exists);
+    EnsureTextTargetFile(sourceIndex, table, date, periodMinutes, path, exists);
     if (!exists)
         return nullptr;
     ExportTargetState& state = states()[sourceIndex];
@@ -208,24 +208,24 @@ QString textValue(double value)
     return IsMissingValue(value) ? QString() : CStrNumber(value).trimmed();
 }
 
-bool writeTextValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value)
+bool writeTextValue(int sourceIndex, int targetIndex, const QString& tag, double t, int periodMinutes, double value)
 {
     const SourceTableEntry s = targetView(sourceIndex, targetIndex);
     double start = 0;
     if (s.FMT != 0) {
-        const double e = GetExportTime(sourceIndex, t, start);
+        const double e = GetExportTime(sourceIndex, t, periodMinutes, start);
         const DateParts d = DatePartsOf(e);
         // Midnight is the last column (00:00:00) of the day that ends there.
         const bool midnight = d.hour == 0 && d.minute == 0 && d.second == 0;
-        TextTargetFile* file = textFile(sourceIndex, s.VTAB, midnight ? e - 0.5 : e);
+        TextTargetFile* file = textFile(sourceIndex, s.VTAB, midnight ? e - 0.5 : e, periodMinutes);
         if (!file)
             return false;
         const QString column =
             QStringLiteral("%1:%2:00").arg(d.hour, 2, 10, QLatin1Char('0')).arg(d.minute, 2, 10, QLatin1Char('0'));
         return file->setDatedValue(tag, column, textValue(value));
     }
-    GetExportTime(sourceIndex, t, start);
-    TextTargetFile* file = textFile(sourceIndex, s.VTAB, start);
+    GetExportTime(sourceIndex, t, periodMinutes, start);
+    TextTargetFile* file = textFile(sourceIndex, s.VTAB, start, periodMinutes);
     if (!file)
         return false;
     return file->setCommonValue(s.TCOL, s.VCOL, tag, start, FormatDateTimeText(start, true), textValue(value));
@@ -279,11 +279,11 @@ StagedFileTarget* stagedDbase(int sourceIndex, const QString& path)
     return &staged;
 }
 
-bool writeDbfValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value)
+bool writeDbfValue(int sourceIndex, int targetIndex, const QString& tag, double t, int periodMinutes, double value)
 {
     const SourceTableEntry s = targetView(sourceIndex, targetIndex);
     double start = 0;
-    const double e = GetExportTime(sourceIndex, t, start);
+    const double e = GetExportTime(sourceIndex, t, periodMinutes, start);
     QString folder, file;
     GetDbaseTargetFile(s, s.VTAB, start, folder, file);
     const QString path = paths::resolve(QDir(paths::fromStored(folder)).filePath(file + QStringLiteral(".DBF")));
@@ -298,7 +298,7 @@ bool writeDbfValue(int sourceIndex, int targetIndex, const QString& tag, double 
     if (s.FMT != 0) {
         if (missing)
             Beep();
-        const QString column = FormatTimeColumnName(s, t, gTask.BalancingPeriod);
+        const QString column = FormatTimeColumnName(s, t, periodMinutes);
         SourceQueryBuilder update(source_kind::kDbf, s.ID);
         bracketedName(update.sql(QStringLiteral("UPDATE ")), table, "VTAB");
         bracketedName(update.sql(QStringLiteral(" SET ")), column, "VCOL");
@@ -410,7 +410,7 @@ int stagedColumn(const StagedFileTarget& staged, const QString& column)
     return -1;
 }
 
-bool writeExcelValue(int sourceIndex, const QString& tag, double t, double value)
+bool writeExcelValue(int sourceIndex, const QString& tag, double t, int periodMinutes, double value)
 {
     StagedFileTarget* staged = stagedWorkbook(sourceIndex);
     if (!staged)
@@ -418,7 +418,7 @@ bool writeExcelValue(int sourceIndex, const QString& tag, double t, double value
     const ExportTargetState& state = states()[sourceIndex];
     const SourceTableEntry& s = gSources[sourceIndex];
     double start = 0;
-    const QString date = FormatDateTimeSQL(GetExportTime(sourceIndex, t, start));
+    const QString date = FormatDateTimeSQL(GetExportTime(sourceIndex, t, periodMinutes, start));
     const bool missing = IsMissingValue(value);
     ExportBoundValue v{NullValue(), QStringLiteral("NULL")};
     if (!missing) {
@@ -507,7 +507,8 @@ void DropExportState(int sourceIndex)
     states().remove(sourceIndex);
 }
 
-bool WriteExportValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value, bool useTextStore)
+bool WriteExportValue(
+    int sourceIndex, int targetIndex, const QString& tag, double t, int periodMinutes, double value, bool useTextStore)
 {
     if (sourceIndex < 1 || sourceIndex > gSources.Count || targetIndex < 1 || targetIndex > gTargets.Count)
         return false;
@@ -515,28 +516,29 @@ bool WriteExportValue(int sourceIndex, int targetIndex, const QString& tag, doub
     case source_kind::kOracle:
     case source_kind::kSqlServer:
     case source_kind::kMySql:
-        return writeDatabaseValue(sourceIndex, targetIndex, tag, t, value);
+        return writeDatabaseValue(sourceIndex, targetIndex, tag, t, periodMinutes, value);
     case source_kind::kExcel:
-        return writeExcelValue(sourceIndex, tag, t, value);
+        return writeExcelValue(sourceIndex, tag, t, periodMinutes, value);
     case source_kind::kDbf:
-        return writeDbfValue(sourceIndex, targetIndex, tag, t, value);
+        return writeDbfValue(sourceIndex, targetIndex, tag, t, periodMinutes, value);
     case source_kind::kText:
-        return writeTextValue(sourceIndex, targetIndex, tag, t, value);
+        return writeTextValue(sourceIndex, targetIndex, tag, t, periodMinutes, value);
     case source_kind::kPi: {
         // Each writer does nothing unless its interface is the configured one.
-        bool ok = WritePiValue(sourceIndex, targetIndex, tag, t, value);
-        WritePiSdkValue(sourceIndex, targetIndex, tag, t, value, ok);
+        bool ok = WritePiValue(sourceIndex, targetIndex, tag, t, periodMinutes, value);
+        WritePiSdkValue(sourceIndex, targetIndex, tag, t, periodMinutes, value, ok);
         return ok;
     }
     case source_kind::kPhd:
-        return WritePhdValue(sourceIndex, tag, t, value);
+        return WritePhdValue(sourceIndex, tag, t, periodMinutes, value);
     case source_kind::kOpcHda:
-        return WriteOpcValue(sourceIndex, tag, t, value, OpcWriteQuality(gSolver.SolvedFlag == -1, GetQmin()));
+        return WriteOpcValue(
+            sourceIndex, tag, t, periodMinutes, value, OpcWriteQuality(gSolver.SolvedFlag == -1, GetQmin()));
     case source_kind::kInSql:
-        return useTextStore ? WriteInSqlTextStoreLine(sourceIndex, targetIndex, tag, t, value)
-                            : WriteInSqlValue(sourceIndex, targetIndex, tag, t, value);
+        return useTextStore ? WriteInSqlTextStoreLine(sourceIndex, targetIndex, tag, t, periodMinutes, value)
+                            : WriteInSqlValue(sourceIndex, targetIndex, tag, t, periodMinutes, value);
     case source_kind::kIp21:
-        return SaveIP21ServerVal(sourceIndex, targetIndex, tag, t, value);
+        return SaveIP21ServerVal(sourceIndex, targetIndex, tag, t, periodMinutes, value);
     case source_kind::kLims:
         return WriteLimsValue(sourceIndex, targetIndex, tag, t, value);
     case source_kind::kOvation:

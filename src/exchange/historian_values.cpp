@@ -142,7 +142,7 @@ bool WriteOvationValue(int, int, const QString&, double, double)
     return false;
 }
 
-bool SaveIP21ServerVal(int sourceIndex, int, const QString& tag, double t, double value)
+bool SaveIP21ServerVal(int sourceIndex, int, const QString& tag, double t, int periodMinutes, double value)
 {
     const QString procedure = QStringLiteral("SaveIP21ServerVal");
     auto log = [&](const QString& text) { WriteDebugLog({procedure + text}); };
@@ -161,7 +161,7 @@ bool SaveIP21ServerVal(int sourceIndex, int, const QString& tag, double t, doubl
         return false;
     }
     double start = 0;
-    const QString d = FormatOracleDate(GetExportTime(sourceIndex, t, start));
+    const QString d = FormatOracleDate(GetExportTime(sourceIndex, t, periodMinutes, start));
     const bool missing = IsMissingValue(value);
     const QVariant bound = missing ? QVariant() : QVariant(WrittenValue(value));
     const QString v = Ip21ValueText(value);
@@ -214,7 +214,7 @@ bool SaveIP21ServerVal(int sourceIndex, int, const QString& tag, double t, doubl
     return ok;
 }
 
-bool WriteInSqlValue(int sourceIndex, int, const QString& tag, double t, double value)
+bool WriteInSqlValue(int sourceIndex, int, const QString& tag, double t, int periodMinutes, double value)
 {
     const SourceTableEntry* s = SourceEntryAt(sourceIndex);
     if (s == nullptr)
@@ -245,7 +245,7 @@ bool WriteInSqlValue(int sourceIndex, int, const QString& tag, double t, double 
     int quality = 0;
     int reserved = 0;
     GetResultStatus(quality, reserved);
-    const double start = AddMinutes(t, -double(gTask.BalancingPeriod));
+    const double start = AddMinutes(t, -double(periodMinutes));
     const QString v = IsMissingValue(value) ? QStringLiteral("NULL") : StrNumber(value);
     const QString text = QStringLiteral("SELECT * FROM OpenQuery(INSQL,'UPDATE ") + s->VTAB.trimmed() +
                          QStringLiteral(" SET ") + s->VCOL.trimmed() + QLatin1Char('=') + v +
@@ -264,7 +264,7 @@ QString InSqlTextStoreLine(const QString& tag, double start, double t, double va
            QString::number(quality);
 }
 
-bool WriteInSqlTextStoreLine(int sourceIndex, int, const QString& tag, double t, double value)
+bool WriteInSqlTextStoreLine(int sourceIndex, int, const QString& tag, double t, int periodMinutes, double value)
 {
     const QString path = TextStoreWorkFileOfRun();
     if (SourceEntryAt(sourceIndex) == nullptr || path.isEmpty() || IsMissingValue(value))
@@ -272,7 +272,7 @@ bool WriteInSqlTextStoreLine(int sourceIndex, int, const QString& tag, double t,
     int quality = 0;
     int reserved = 0;
     GetResultStatus(quality, reserved);
-    const QString line = InSqlTextStoreLine(tag.trimmed(), AddMinutes(t, -double(gTask.BalancingPeriod)), t, value,
+    const QString line = InSqlTextStoreLine(tag.trimmed(), AddMinutes(t, -double(periodMinutes)), t, value,
                                             quality) +
                          QStringLiteral("\r\n");
     // InSQL reads the file in the machine's ANSI code page.

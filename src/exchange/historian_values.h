@@ -13,7 +13,7 @@
 //   InSQL    the first field of the InSQL statement (quality form first,
 //            cyclic retrieval); the layout of one row per tag and period
 //            beeps three times.
-// Writes (true when written):
+// Writes (true when written; t the end of a period of periodMinutes):
 //   LIMS, Ovation   beep and fail.
 //   IP.21   the stored value at the export time is read; a number updates
 //           it, else a row is inserted into the tag's own table, written as
@@ -38,14 +38,15 @@ bool ReadInSqlValue(int i, const QString& tag, double time, int periodMinutes, b
 
 bool WriteLimsValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value);
 bool WriteOvationValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value);
-bool SaveIP21ServerVal(int sourceIndex, int targetIndex, const QString& tag, double t, double value);
-bool WriteInSqlValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value);
+bool SaveIP21ServerVal(int sourceIndex, int targetIndex, const QString& tag, double t, int periodMinutes, double value);
+bool WriteInSqlValue(int sourceIndex, int targetIndex, const QString& tag, double t, int periodMinutes, double value);
 
 // The InSQL text store: appends the line of the value to the cycle run's work
 // file (TextStoreWorkFileOfRun, result_export.h) in the legacy code page with CRLF; true when it was
 // written. The line is InSqlTextStoreLine; a missing value writes nothing
 // (and gives false), so InSQL never stores the missing marker as a number.
-bool WriteInSqlTextStoreLine(int sourceIndex, int targetIndex, const QString& tag, double t, double value);
+bool WriteInSqlTextStoreLine(
+    int sourceIndex, int targetIndex, const QString& tag, double t, int periodMinutes, double value);
 // tag|2|yyyy/MM/dd|hh:mm:ss (start)|yyyy/MM/dd|hh:mm:ss (t)|0|value|quality,
 // the value as trimmed number text with "." as the decimal point.
 QString InSqlTextStoreLine(const QString& tag, double start, double t, double value, int quality);

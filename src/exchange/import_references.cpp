@@ -15,14 +15,14 @@ namespace voran {
 namespace {
 
 // The references of the rows in index form, one per row ("" without one).
-QStringList CollectReferences(const QList<ImportRow>& rows)
+QStringList CollectReferences(const TaskModel& task, const QList<ImportRow>& rows)
 {
     QStringList references;
     for (const ImportRow& row : rows) {
         const QString reference = row.Reference.trimmed();
-        references.append(reference.isEmpty()
-                              ? QString()
-                              : ConvertExpression(ConvertStreamToken(reference, true), true).trimmed().toUpper());
+        const QString stored =
+            reference.isEmpty() ? QString() : ConvertExpression(task, ConvertStreamToken(task, reference, true), true);
+        references.append(stored.trimmed().toUpper());
     }
     return references;
 }
@@ -46,8 +46,8 @@ bool IsZeroedKind(const QString& kind)
 
 // The variable follows its reference to zero; an unmeasured one keeps its
 // start value, and kinds that cannot be zero keep their value.
-void ZeroDependentValue(const ImportRow& row, const QString& type, double& value, ImportMethod method,
-                        const QString& periodEnd)
+void ZeroDependentValue(const TaskModel& task, const ImportRow& row, const QString& type, double& value,
+                        ImportMethod method, const QString& periodEnd)
 {
     if (type.trimmed().toUpper() == QLatin1String("N"))
         return;
@@ -60,11 +60,12 @@ void ZeroDependentValue(const ImportRow& row, const QString& type, double& value
     if (wasZero)
         return;
     const bool notRead = row.SourceId == QLatin1String("?");
-    const RowLabels labels = DescribeImportRow(method, row);
-    const QString first = (notRead ? FormatBalanceInterval(periodEnd) + QStringLiteral("; ") : labels.source) +
+    const RowLabels labels = DescribeImportRow(task, method, row);
+    const QString first = (notRead ? FormatBalanceInterval(periodEnd, task.BalancingPeriod) + QStringLiteral("; ")
+                                   : labels.source) +
                           GetText(2127) + u' ' + row.Reference + u';';
     QString second = QString(9, u' ') +
-                     (notRead ? GetVariableLabel(ParseKind(row.Kind), row.Index, row.Component) + QStringLiteral("; ") : labels.tag) +
+                     (notRead ? GetVariableLabel(task, ParseKind(row.Kind), row.Index, row.Component) + QStringLiteral("; ") : labels.tag) +
                      GetText(1810);
     if (type.trimmed().toUpper() != QLatin1String("F"))
         second += QStringLiteral(" (") + GetText(1162) + u')';
@@ -73,9 +74,9 @@ void ZeroDependentValue(const ImportRow& row, const QString& type, double& value
 
 }  // namespace
 
-void ApplyDerivedZeros(QList<ImportRow>& rows, ImportMethod method, const QString& periodEnd)
+void ApplyDerivedZeros(const TaskModel& task, QList<ImportRow>& rows, ImportMethod method, const QString& periodEnd)
 {
-    const QStringList references = CollectReferences(rows);
+    const QStringList references = CollectReferences(task, rows);
     bool any = false;
     for (const QString& reference : references)
         any = any || !reference.isEmpty();
@@ -96,8 +97,8 @@ void ApplyDerivedZeros(QList<ImportRow>& rows, ImportMethod method, const QStrin
             continue;
         // A row that was not read hands no type on.
         const QString type = row.SourceId == QLatin1String("?") ? QString() : row.Type;
-        DefaultUnmeasuredValue(ParseKind(row.Kind), type, QString(), row.Value);
-        ZeroDependentValue(row, type, row.Value, method, periodEnd);
+        DefaultUnmeasuredValue(task, ParseKind(row.Kind), type, QString(), row.Value);
+        ZeroDependentValue(task, row, type, row.Value, method, periodEnd);
     }
 }
 

@@ -82,22 +82,22 @@ int BuildImportResult(TaskModel& task, const QList<ImportRow>& rows, Table2D<QSt
         const ImportRow& row = rows[next++];
         if (row.SourceId.isEmpty() || row.Tag.isEmpty()) {
             if (!row.Tag.isEmpty()) {
-                AppendListRow(ParseKind(kind), v.Index, v.Component, itemRows);
-                AppendListRow(ParseKind(kind), v.Index, v.Component, gImportMissing);
+                AppendListRow(task, ParseKind(kind), v.Index, v.Component, itemRows);
+                AppendListRow(task, ParseKind(kind), v.Index, v.Component, gImportMissing);
             }
             continue;
         }
         if (row.SourceId.compare(v.SourceId.trimmed(), Qt::CaseInsensitive) != 0 || row.Tag != v.Tag)
             return kImportRowsOutOfStep;
         if (IsMissingValue(row.Value)) {
-            AppendListRow(ParseKind(kind), v.Index, v.Component, itemRows);
-            AppendListRow(ParseKind(kind), v.Index, v.Component, gImportMissing);
+            AppendListRow(task, ParseKind(kind), v.Index, v.Component, itemRows);
+            AppendListRow(task, ParseKind(kind), v.Index, v.Component, gImportMissing);
             continue;
         }
         SetMeasuredValue(task, ParseKind(kind), v.Index, v.Component, row.Value);
         if (IsNearZero(row.Value)) {
-            AppendListRow(ParseKind(kind), v.Index, v.Component, itemRows);
-            AppendListRow(ParseKind(kind), v.Index, v.Component, gImportZero);
+            AppendListRow(task, ParseKind(kind), v.Index, v.Component, itemRows);
+            AppendListRow(task, ParseKind(kind), v.Index, v.Component, gImportZero);
         }
     }
     return 0;

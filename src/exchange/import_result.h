@@ -25,7 +25,7 @@ inline constexpr int kImportRowsOutOfStep = 6;
 // a value read goes into `task` (a zero one is also listed), a missing one
 // is listed and the task keeps its value; both lists go to `itemRows` too. 0,
 // or kImportRowsOutOfStep when a row's source or tag is not its variable's.
-// The rows' texts (name, description, unit) are those of the program's task.
+// The rows' texts (name, description, unit) are those of `task`.
 int BuildImportResult(TaskModel& task, const QList<ImportRow>& rows, Table2D<QString>& itemRows);
 
 // The standard value, type and error in `task` of every item in `itemRows`,

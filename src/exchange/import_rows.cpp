@@ -51,14 +51,14 @@ QString NumberText(double value)
 
 }  // namespace
 
-RowLabels DescribeImportRow(ImportMethod method, const ImportRow& row)
+RowLabels DescribeImportRow(const TaskModel& task, ImportMethod method, const ImportRow& row)
 {
     RowLabels labels;
     labels.tag = GetText(1001) + u' ' + row.Tag + QStringLiteral("; ");
     const QString where = method == ImportMethod::Sources ? row.SourceId : GetHistoryDbName();
     labels.source = GetText(1157) + u' ' + where + QStringLiteral("; ");
     if (method == ImportMethod::HistoryByVariable) {
-        labels.tag = GetText(184) + QStringLiteral(" '") + GetVariableLabel(ParseKind(row.Kind), row.Index, row.Component) +
+        labels.tag = GetText(184) + QStringLiteral(" '") + GetVariableLabel(task, ParseKind(row.Kind), row.Index, row.Component) +
                      QStringLiteral("'; ");
         labels.source = QStringLiteral("[") + row.Kind + u'<' + QString::number(row.Index) +
                         (row.Component > 0 ? u':' + QString::number(row.Component) : QString()) +
@@ -215,7 +215,7 @@ void ImportRowValue(const TaskModel& task, ImportRowsRun& run, ImportRow& row, d
     YieldToEvents();
     if (run.stopped())
         return;
-    const RowLabels labels = DescribeImportRow(run.Method, row);
+    const RowLabels labels = DescribeImportRow(task, run.Method, row);
     bool missing = false;
     QString message;
     const QString timeText = FormatDateTimeText(time).left(16);

@@ -72,12 +72,12 @@ void ListImportSources(const QList<ImportRow>& rows, QStringList& used, QStringL
 void ImportRows(const TaskModel& task, ImportRowsRun& run, QList<ImportRow>& rows, const QString& readTime);
 
 // The texts that name a row in messages: the source (or the history) and
-// the tag (or, reading by variable, the variable).
+// the tag (or, reading by variable, the variable of `task`).
 struct RowLabels {
     QString source;  // language text 1157, the source ID or the history's name, "; "
     QString tag;     // language text 1001, the tag, "; "
 };
-RowLabels DescribeImportRow(ImportMethod method, const ImportRow& row);
+RowLabels DescribeImportRow(const TaskModel& task, ImportMethod method, const ImportRow& row);
 
 // Reads one row for `time` (a day count) into its value, unit and threshold.
 // A missing value leaves its line in the run log and sets run.Missing.
@@ -97,7 +97,8 @@ bool CheckImportedValue(const TaskModel& task, const ValueCheck& check, const QS
 // Applies the zero rules of the references: a row whose definition refers to
 // a variable that read at or below its threshold becomes 0 (flows,
 // concentrations, wetnesses, roughnesses), with a two-line run-log entry.
-// `periodEnd` names the period in the entries of rows not read ("?").
-void ApplyDerivedZeros(QList<ImportRow>& rows, ImportMethod method, const QString& periodEnd);
+// `periodEnd` names the period in the entries of rows not read ("?"); the
+// rows are those of `task`.
+void ApplyDerivedZeros(const TaskModel& task, QList<ImportRow>& rows, ImportMethod method, const QString& periodEnd);
 
 }  // namespace voran

@@ -128,14 +128,15 @@ public:
         rowsRun.Form = form_;
         rowsRun.Stop = &stop_;
         rowsRun.ImportOnly = gImportOnly;
-        rowsRun.PanelTag = GetText(311) + u' ' + FormatBalanceInterval(task_.BalanceEnd) + QStringLiteral(" ... ");
+        rowsRun.PanelTag = GetText(311) + u' ' + FormatBalanceInterval(task_.BalanceEnd, task_.BalancingPeriod) +
+                           QStringLiteral(" ... ");
         QString readTime = task_.BalanceEnd;
         if (fromGrid_) {
             rows_ = LoadRowsFromGrid(task_, itemRows_);
             readTime = task_.BalanceStart;
         }
         ImportRows(task_, rowsRun, rows_, readTime);
-        ApplyDerivedZeros(rows_, rowsRun.Method, task_.BalanceEnd);
+        ApplyDerivedZeros(task_, rows_, rowsRun.Method, task_.BalanceEnd);
         RestoreNonmeasured(task_);
         messages().setBusy(false);
         if (yieldStopped())
@@ -149,7 +150,7 @@ public:
             if (!buildResult())
                 return notCompleted();
             QString label;
-            changed = IsBDTChanged(before_, label);
+            changed = IsBDTChanged(task_, before_, label);
         }
         if (changed)
             gAppState.TaskModified = true;
@@ -242,8 +243,9 @@ bool CompleteImport(const TaskRecords& records, int result, int mode, QString& m
         gAppState.TaskModified = true;
         return true;
     }
-    WriteDebugLog(
-        {QStringLiteral("Import ") + FormatBalanceInterval(records.task.BalanceEnd) + QStringLiteral(" failed")});
+    WriteDebugLog({QStringLiteral("Import ") +
+                   FormatBalanceInterval(records.task.BalanceEnd, records.task.BalancingPeriod) +
+                   QStringLiteral(" failed")});
     return false;
 }
 

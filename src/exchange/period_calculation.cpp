@@ -66,7 +66,8 @@ bool ImportPeriod(const TaskRecords& records, const PeriodRequest& request, bool
         YieldToEvents();
         if (stop)
             return false;
-        const QString start = FormatPrevIntervalTime(gAppState.DataTime.trimmed().left(16));
+        const QString start =
+            FormatPrevIntervalTime(gAppState.DataTime.trimmed().left(16), records.task.BalancingPeriod);
         return LoadMeasuredValuesFromHistory(start, false);
     }
     return ImportMeasuredValues(records, request.form, request.method, request.mode, stop, message, itemRows,
@@ -98,8 +99,8 @@ PeriodOutcome StoreImportedOnly(TaskModel& task, const PeriodRequest& request, c
 QString CheckFailedMessage(const TaskModel& task)
 {
     if (gAppState.unattended())
-        return FormatBalanceInterval(task.BalanceEnd) + QStringLiteral(": ") + GetText(775) + kCrLf +
-               QString(9, u' ') + GetText(387);
+        return FormatBalanceInterval(task.BalanceEnd, task.BalancingPeriod) + QStringLiteral(": ") + GetText(775) +
+               kCrLf + QString(9, u' ') + GetText(387);
     return GetText(775) + kCrLf + GetText(387);
 }
 
@@ -166,8 +167,8 @@ PeriodOutcome ImportAndCalculate(const TaskRecords& records, const PeriodRequest
             // Calculating with the values of the period before would pass
             // them off as this period's: the period is skipped.
             if (gBatch.Mode == QLatin1String("GEE") && !request.form)
-                Log(FormatBalanceInterval(gAppState.DataTime.trimmed().left(16)) + QStringLiteral(": ") +
-                    GetText(9891));
+                Log(FormatBalanceInterval(gAppState.DataTime.trimmed().left(16), task.BalancingPeriod) +
+                    QStringLiteral(": ") + GetText(9891));
             return outcome;
         }
     }

@@ -67,7 +67,7 @@ bool ReadPiApiValue(int i, const QString& tag, double time, int periodMinutes, b
     return true;
 }
 
-bool WritePiValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value)
+bool WritePiValue(int sourceIndex, int targetIndex, const QString& tag, double t, int periodMinutes, double value)
 {
     Q_UNUSED(sourceIndex);
     Q_UNUSED(targetIndex);
@@ -79,7 +79,7 @@ bool WritePiValue(int sourceIndex, int targetIndex, const QString& tag, double t
         logPoint(name, point);
         return false;
     }
-    const std::int32_t time = PiIntSec(PiTimeArrayOf(PrevIntervalTime(t)));
+    const std::int32_t time = PiIntSec(PiTimeArrayOf(AddMinutes(t, -periodMinutes)));
     int status = 0;
     if (IsMissingValue(value))
         status = CheckPiStatus(QStringLiteral("piar_deletevalue"), PiDeleteValue(point, time));

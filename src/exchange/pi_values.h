@@ -14,9 +14,10 @@ namespace voran {
 bool ReadPiApiValue(int i, const QString& tag, double time, int periodMinutes, bool lastValue, const QString& method,
     QString& valueText);
 
-// Writes the value of the tag at the start of the balancing period that ends
-// at t (the missing value removes the stored one); true when the PI API
-// reported success. The preparation of the target has selected the server.
-bool WritePiValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value);
+// Writes the value of the tag at the start of the balancing period of
+// `periodMinutes` that ends at t (the missing value removes the stored one);
+// true when the PI API reported success. The preparation of the target has
+// selected the server.
+bool WritePiValue(int sourceIndex, int targetIndex, const QString& tag, double t, int periodMinutes, double value);
 
 }  // namespace voran

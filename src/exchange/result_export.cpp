@@ -85,12 +85,12 @@ void runLogLine(const QString& line)
 }
 
 // The time of a failed value as the failure lines show it.
-QString failureTime(int sourceIndex, double t)
+QString failureTime(int sourceIndex, double t, int periodMinutes)
 {
     if (gSources[sourceIndex].FMT != 0)
         return FormatDateTime16(t, true);
     double start = 0;
-    return FormatDateTime16(GetExportTime(sourceIndex, t, start));
+    return FormatDateTime16(GetExportTime(sourceIndex, t, periodMinutes, start));
 }
 
 }  // namespace
@@ -102,10 +102,10 @@ double ZeroSmallFlow(Kind kind, double limit, double value)
     return value;
 }
 
-double GetExportTime(int sourceIndex, double t, double& start)
+double GetExportTime(int sourceIndex, double t, int periodMinutes, double& start)
 {
     const int stamp = sourceIndex >= 0 && sourceIndex <= gSources.Count ? gSources[sourceIndex].STAMP : 2;
-    return ExportTimeOf(stamp, t, gTask.BalancingPeriod, start);
+    return ExportTimeOf(stamp, t, periodMinutes, start);
 }
 
 void LogExportFailure(int targetIndex, const QString& tag, const QString& timeText, double value)
@@ -148,6 +148,7 @@ std::optional<ExportRunStart> BeginExportRun(const QString& title)
     }
     bool ok = false;
     run.t = ParseDateTimeText(gTask.BalanceEnd.left(16), ok);
+    run.periodMinutes = gTask.BalancingPeriod;
     if (!ok) {
         ShowError(GetText(2087) + QLatin1Char(' ') + GetText(1206), title);
         return std::nullopt;
@@ -208,11 +209,12 @@ ExportOutcome ExportResults(StatusPanels* form)
     const int sourceIndex = run->sourceIndex;
     const int targetIndex = run->targetIndex;
     const double t = run->t;
+    const int period = run->periodMinutes;
     if (gTargets[targetIndex].Kind == source_kind::kInSql)
         WriteExportTagLists(gFolders.Task, gTaskFile.Name, run->list);
     const bool useTextStore = UseInSqlTextStore(targetIndex);
     QString message;
-    if (!PrepareExportTarget(sourceIndex, targetIndex, t, message)) {
+    if (!PrepareExportTarget(sourceIndex, targetIndex, t, period, message)) {
         ShowError(message, kTitle);
         return ExportOutcome::Refused;
     }
@@ -235,7 +237,7 @@ ExportOutcome ExportResults(StatusPanels* form)
     const auto lose = [&] {
         for (const auto& [tag, value] : std::as_const(uncommitted)) {
             ++failed;
-            LogExportFailure(targetIndex, tag, failureTime(sourceIndex, t), value);
+            LogExportFailure(targetIndex, tag, failureTime(sourceIndex, t, period), value);
         }
         uncommitted.clear();
     };
@@ -244,9 +246,9 @@ ExportOutcome ExportResults(StatusPanels* form)
         if (!value)
             continue;
         ++attempted;
-        if (!WriteExportValue(sourceIndex, targetIndex, e.Tag, t, *value, useTextStore)) {
+        if (!WriteExportValue(sourceIndex, targetIndex, e.Tag, t, period, *value, useTextStore)) {
             ++failed;
-            LogExportFailure(targetIndex, e.Tag, failureTime(sourceIndex, t), *value);
+            LogExportFailure(targetIndex, e.Tag, failureTime(sourceIndex, t, period), *value);
             continue;
         }
         uncommitted.append({e.Tag, *value});

@@ -38,25 +38,26 @@ bool RunExportPreview(StatusPanels* form);
 double ZeroSmallFlow(Kind kind, double limit, double value);
 
 // The time stamp of the value of the period that ends at t, by the source's
-// STAMP: 0 the start of the period, 1 its centre, any other the end. start
-// receives t less one balancing period of the task.
-double GetExportTime(int sourceIndex, double t, double& start);
+// STAMP: 0 the start of the period, 1 its centre, any other the end, for a
+// period of `periodMinutes`. start receives t less one period.
+double GetExportTime(int sourceIndex, double t, int periodMinutes, double& start);
 
 // Two run-log lines for a value that could not be written: the target, the
 // tag and the time of the period, then the value.
 void LogExportFailure(int targetIndex, const QString& tag, const QString& timeText, double value);
 
-// Makes the target ready for the values of the period ending at t: connects
-// a database target, makes its storage (dBASE table, workbook sheet, dated
-// text file) where that is missing. False with message when it is not ready.
-bool PrepareExportTarget(int sourceIndex, int targetIndex, double t, QString& message);
+// Makes the target ready for the values of the period of `periodMinutes`
+// ending at t: connects a database target, makes its storage (dBASE table,
+// workbook sheet, dated text file) where that is missing. False with message
+// when it is not ready.
+bool PrepareExportTarget(int sourceIndex, int targetIndex, double t, int periodMinutes, QString& message);
 
-// Writes one value of a tag for the period ending at t into the prepared
-// target by its kind. The missing-value marker deletes the stored value where
-// the target's statement allows it, else stores nothing (NULL, an empty
-// text or an empty field). True when the value was written.
-bool WriteExportValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value,
-                      bool useTextStore = false);
+// Writes one value of a tag for the period of `periodMinutes` ending at t
+// into the prepared target by its kind. The missing-value marker deletes the
+// stored value where the target's statement allows it, else stores nothing
+// (NULL, an empty text or an empty field). True when the value was written.
+bool WriteExportValue(
+    int sourceIndex, int targetIndex, const QString& tag, double t, int periodMinutes, double value, bool useTextStore);
 
 // The work file in which a cycle run gathers the values of an InSQL target
 // (the text store, "<task>_INSQL.TXT"); empty outside such a run. The cycle

@@ -508,11 +508,11 @@ bool AnySourceReady(const QStringList& ids, const QString& dataTime, int periodM
     return checkSources(ids, dataTime, periodMinutes, true, false);
 }
 
-QStringList ListUsedSourceIds()
+QStringList ListUsedSourceIds(const TaskModel& task)
 {
     // Older definitions without a unit bracket name their source too.
     QStringList ids;
-    ForEachMeasurementDefinition(std::as_const(gTask), [&ids](const DefinedVariable&, const QString& definition) {
+    ForEachMeasurementDefinition(task, [&ids](const DefinedVariable&, const QString& definition) {
         const QString id = ParseMeasurementSpec(definition, QString(), UnitBracket::Optional).Source.trimmed();
         if (!id.isEmpty() && !ids.contains(id, Qt::CaseInsensitive))
             ids.append(id);
@@ -520,10 +520,10 @@ QStringList ListUsedSourceIds()
     return ids;
 }
 
-bool CheckImportSources(const QString& dataTime)
+bool CheckImportSources(const TaskModel& task, const QString& dataTime)
 {
-    const QStringList ids = ListUsedSourceIds();
-    return ids.isEmpty() || CheckSources(ids, dataTime, gTask.BalancingPeriod);
+    const QStringList ids = ListUsedSourceIds(task);
+    return ids.isEmpty() || CheckSources(ids, dataTime, task.BalancingPeriod);
 }
 
 }  // namespace voran

@@ -11,6 +11,8 @@
 
 namespace voran {
 
+struct TaskModel;
+
 // Checks source i for the balancing period of `periodMinutes` minutes that
 // ends at `time`; true when it passed.
 // `message` is for the run log; `secondMessage` (set only when an Oracle or
@@ -31,10 +33,10 @@ bool AnySourceReady(const QStringList& ids, const QString& dataTime, int periodM
 // The distinct source IDs that the task's measurement definitions name (also
 // those written without a unit bracket), in the order S, C, T, P, X, EPS, V,
 // without regard to case; "?" included.
-QStringList ListUsedSourceIds();
+QStringList ListUsedSourceIds(const TaskModel& task);
 // Checks every source the task's definitions name for the data time and the
 // task's balancing period (as CheckSources); true when the task names none or all of them passed.
-bool CheckImportSources(const QString& dataTime);
+bool CheckImportSources(const TaskModel& task, const QString& dataTime);
 
 // The source's basis fits a balancing period of `periodMinutes` minutes: sources of the layout
 // of one row per tag and period (other than workbooks and text files) need a

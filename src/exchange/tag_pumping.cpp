@@ -240,7 +240,7 @@ bool Pumping::connect()
             WriteDebugLog({second});
         return refuse(QStringLiteral("Connection to source '") + run_.SourceId.trimmed() + QStringLiteral("' failed"));
     }
-    if (!PrepareExportTarget(targetEntry_, target_, AddMinutes(last, period_), message)) {
+    if (!PrepareExportTarget(targetEntry_, target_, AddMinutes(last, period_), gTask.BalancingPeriod, message)) {
         if (!message.isEmpty())
             AppendReportToRunLog(message);
         return refuse(QStringLiteral("Connection to target '") + run_.TargetId.trimmed() + QStringLiteral("' failed"));
@@ -317,13 +317,13 @@ void Pumping::copyValue(const PumpPair& pair, double w, const PeriodValue* read)
         }
         value = converted.value();
     }
-    if (WriteExportValue(targetEntry_, target_, pair.TargetTag, periodEnd, value)) {
+    if (WriteExportValue(targetEntry_, target_, pair.TargetTag, periodEnd, gTask.BalancingPeriod, value, false)) {
         ++c.Exported;
         settle(batch_->written());
         return;
     }
     double periodStart = 0;
-    const double exportTime = GetExportTime(targetEntry_, periodEnd, periodStart);
+    const double exportTime = GetExportTime(targetEntry_, periodEnd, gTask.BalancingPeriod, periodStart);
     log_.line(kWarning + QStringLiteral("Target tag '") + pair.TargetTag + QStringLiteral("' timestamp ") +
               FormatDateTime16(exportTime, true) + QStringLiteral(" - export failed"));
     ++c.Failed;

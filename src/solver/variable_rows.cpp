@@ -17,31 +17,35 @@ QString measuredText(double value)
 
 QStringList GetVariableDescriptionRow(Kind kind, int first, int second)
 {
+    return GetVariableDescriptionRow(gTask, kind, first, second);
+}
+
+QStringList GetVariableDescriptionRow(const TaskModel& t, Kind kind, int first, int second)
+{
     QStringList row(9);
     const QString& code = KindCode(kind);
     row[6] = code;
     row[7] = QString::number(first);
     row[8] = QString::number(second);
-    const TaskModel& t = gTask;
     if (kind == Kind::C) {
         const int master = ValueAt(t.Master, first) > 0 ? ValueAt(t.Master, first) : first;
         row[0] = ValueAt(t.Components.Name, second) + u'<' + ValueAt(t.Streams.Name, master) + u'>';
         row[1] = QStringLiteral("C<S>");
         row[2] = t.Components.ConcSource.At(master, second);
-        row[3] = GetMeasurementText(kind, master, second);
-        row[4] = measuredText(GetMeasuredValue(kind, master, second));
-        row[5] = FormatTolerance(row[3], GetMeasurementError(kind, master, second));
+        row[3] = GetRecordMeasType(t, kind, master, second);
+        row[4] = measuredText(GetMeasuredValue(t, kind, master, second));
+        row[5] = FormatTolerance(row[3], GetMeasurementError(t, kind, master, second));
         return row;
     }
     const VariableList* list = VariableListOfKind(t, kind);
     if (!list)
         return row;
     row[0] = ValueAt(list->Name, first);
-    row[1] = list == &t.Streams ? GetStreamQuantityCode(first) : code;
+    row[1] = list == &t.Streams ? GetStreamQuantityCode(t, first) : code;
     row[2] = ValueAt(list->Source, first);
-    row[3] = GetMeasurementText(kind, first, second);
-    row[4] = measuredText(GetMeasuredValue(kind, first, second));
-    row[5] = FormatTolerance(row[3], GetMeasurementError(kind, first, second));
+    row[3] = GetRecordMeasType(t, kind, first, second);
+    row[4] = measuredText(GetMeasuredValue(t, kind, first, second));
+    row[5] = FormatTolerance(row[3], GetMeasurementError(t, kind, first, second));
     return row;
 }
 
@@ -63,13 +67,18 @@ void AppendUnmeasuredRow(Kind kind, int first, int second, Table2D<QString>& tab
 
 void AppendListRow(Kind kind, int first, int second, Table2D<QString>& table)
 {
+    AppendListRow(gTask, kind, first, second, table);
+}
+
+void AppendListRow(const TaskModel& task, Kind kind, int first, int second, Table2D<QString>& table)
+{
     if (!table.IsCreated() || table.At(0, 0).isEmpty()) {
         table.Recreate(0, 8);
     } else {
         table.Resize(table.Upper1() + 1, 8);
     }
     const int row = table.Upper1();
-    const QStringList texts = GetVariableDescriptionRow(kind, first, second);
+    const QStringList texts = GetVariableDescriptionRow(task, kind, first, second);
     for (int column = 0; column <= 8; ++column)
         table(row, column) = texts.value(column);
 }

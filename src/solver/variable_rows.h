@@ -11,13 +11,17 @@
 
 namespace voran {
 
-// The nine texts of one variable of the loaded task. A concentration
-// (Kind::C, first = stream, second = component) shows its stream's master;
-// kinds other than the streams', T, P, X, EPS, V and C leave elements 0..5 empty.
+// The nine texts of one variable of the task. A concentration (Kind::C,
+// first = stream, second = component) shows its stream's master; kinds other
+// than the streams', T, P, X, EPS, V and C leave elements 0..5 empty. The
+// form without a task reads the loaded task (gTask).
+QStringList GetVariableDescriptionRow(const TaskModel& task, Kind kind, int first, int second);
 QStringList GetVariableDescriptionRow(Kind kind, int first, int second);
 
-// Appends the variable's row to the table (columns 0..8); an empty table,
-// or one whose first cell is empty, starts at row 0.
+// Appends the variable's row of the task (gTask without one) to the table
+// (columns 0..8); an empty table, or one whose first cell is empty, starts
+// at row 0.
+void AppendListRow(const TaskModel& task, Kind kind, int first, int second, Table2D<QString>& table);
 void AppendListRow(Kind kind, int first, int second, Table2D<QString>& table);
 
 // Append the variable's row to the table (columns 0..8, one row per

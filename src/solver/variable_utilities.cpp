@@ -100,17 +100,22 @@ QString skippedLine(int n, const QString& name, const char* reason)
 
 QString GetVariableLabel(Kind kind, int index, int component)
 {
+    return GetVariableLabel(gTask, kind, index, component);
+}
+
+QString GetVariableLabel(const TaskModel& task, Kind kind, int index, int component)
+{
     QString code = KindCode(kind);
-    QString name = GetVariableNameAlias(kind, index, component);
+    QString name = GetVariableName(task, kind, index, component);
     if (IsStreamKind(kind)) {
-        code = GetStreamQuantityCode(index);
+        code = GetStreamQuantityCode(task, index);
     } else if (kind == Kind::C) {
-        name = ValueAt(gTask.Components.Name, component) + QStringLiteral("<") +
-               ValueAt(gTask.Streams.Name, index) + QStringLiteral(">");
+        name = ValueAt(task.Components.Name, component) + QStringLiteral("<") +
+               ValueAt(task.Streams.Name, index) + QStringLiteral(">");
     } else if (kind == Kind::NR || kind == Kind::RE) {
         // One reaction may run in several reaction nodes: the node tells
         // their extents apart.
-        name += QStringLiteral("<") + ValueAt(gTask.Nodes.Id, ValueAt(gTask.Reactors.Node, index)) + QStringLiteral(">");
+        name += QStringLiteral("<") + ValueAt(task.Nodes.Id, ValueAt(task.Reactors.Node, index)) + QStringLiteral(">");
     }
     return code.leftJustified(4, QLatin1Char(' '), true) + name;
 }

@@ -16,7 +16,9 @@ namespace voran {
 // The quantity code left-aligned in exactly 4 characters, then the name part:
 // for a concentration the component's name, "<", the stream's and ">"; for a
 // reaction extent (NR, RE: reaction `component` of reaction node `index`)
-// the reaction's name, "<", the node's and ">".
+// the reaction's name, "<", the node's and ">". Names and codes are those of
+// the task (gTask without one).
+QString GetVariableLabel(const TaskModel& task, Kind kind, int index, int component);
 QString GetVariableLabel(Kind kind, int index, int component);
 // The stream is its own composition master and is not an energy stream.
 bool IsOwnMasterStream(int stream);

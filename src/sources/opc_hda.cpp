@@ -473,12 +473,12 @@ bool ReadOpcServerValue(int i, const QString& tag, double time, int periodMinute
     return FetchOpcValue(i, tag, time, periodMinutes, lastValue ? QStringLiteral("LAST") : method, valueText);
 }
 
-bool WriteOpcValue(int i, const QString& tag, double t, double value, int quality)
+bool WriteOpcValue(int i, const QString& tag, double t, int periodMinutes, double value, int quality)
 {
     const QString name = tag.trimmed();
     if (name.isEmpty() || serverOf(i) == nullptr || !PrepareOpcItem(i, name))
         return false;
-    const double start = PrevIntervalTime(t);
+    const double start = AddMinutes(t, -periodMinutes);
     QList<qint32> errors;
     bool ok = false;
     if (IsMissingValue(value))

@@ -114,10 +114,10 @@ bool FetchOpcValue(
     int i, const QString& tag, double time, int periodMinutes, const QString& method, QString& valueText);
 bool ReadOpcServerValue(int i, const QString& tag, double time, int periodMinutes, bool lastValue,
     const QString& method, QString& valueText);
-// Writes at the start of the balancing interval that ends at t with the
-// quality of the run (192 converged and QMIN below 1, 64 one of them, 0
-// neither); a missing value deletes from the start to the start.
-bool WriteOpcValue(int i, const QString& tag, double t, double value, int quality);
+// Writes at the start of the balancing interval of `periodMinutes` that ends
+// at t with the quality of the run (192 converged and QMIN below 1, 64 one of
+// them, 0 neither); a missing value deletes from the start to the start.
+bool WriteOpcValue(int i, const QString& tag, double t, int periodMinutes, double value, int quality);
 // The quality of a written value: 192 when the run converged and QMIN is
 // below 1, 64 when one of the two fails, 0 when both do.
 int OpcWriteQuality(bool converged, double qmin);

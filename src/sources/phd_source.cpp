@@ -253,14 +253,14 @@ bool ReadPhdServerValue(int i, const QString& tag, double time, int periodMinute
     return FetchPhdValue(i, tag, time, periodMinutes, lastValue ? QStringLiteral("LAST") : method, valueText);
 }
 
-bool WritePhdValue(int i, const QString& tag, double t, double value)
+bool WritePhdValue(int i, const QString& tag, double t, int periodMinutes, double value)
 {
     PhdData* phd = phdOf(i);
     const QString name = tag.trimmed();
     if (phd == nullptr || name.isEmpty())
         return false;
     qint64 start = 0;
-    if (!LocalEpochSeconds(PrevIntervalTime(t), start)) {
+    if (!LocalEpochSeconds(AddMinutes(t, -periodMinutes), start)) {
         logFailure(QStringLiteral("WritePhdValue"), name, QStringLiteral("the time does not exist in local time"));
         return false;
     }

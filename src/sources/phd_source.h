@@ -67,9 +67,10 @@ bool FetchPhdValue(
 // The reader of a PHD source: three beeps and nothing in the Kaldorian layout.
 bool ReadPhdServerValue(int i, const QString& tag, double time, int periodMinutes, bool lastValue,
     const QString& method, QString& valueText);
-// Writes the value at the start of the balancing interval that ends at t
-// (Modify with confidence 100); a missing value removes the stored one.
-bool WritePhdValue(int i, const QString& tag, double t, double value);
+// Writes the value at the start of the balancing interval of `periodMinutes`
+// that ends at t (Modify with confidence 100); a missing value removes the
+// stored one.
+bool WritePhdValue(int i, const QString& tag, double t, int periodMinutes, double value);
 // The Units of the fetched tag.
 bool GetPhdUnit(int i, const QString& tag, QString& unit);
 // The tag names (trimmed, without a trailing NUL), sorted; 0 or -1.

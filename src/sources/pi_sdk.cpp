@@ -341,7 +341,7 @@ bool DeletePIVal(const QString& tag, double time)
                      {{QStringLiteral("end"), 0}, {QStringLiteral("code"), 1}});
 }
 
-void WritePiSdkValue(int i, int targetIndex, const QString& tag, double time, double value, bool& ok)
+void WritePiSdkValue(int i, int targetIndex, const QString& tag, double time, int periodMinutes, double value, bool& ok)
 {
     Q_UNUSED(targetIndex);
     if (!UsePiSdk())
@@ -354,7 +354,7 @@ void WritePiSdkValue(int i, int targetIndex, const QString& tag, double time, do
     QString message;
     if (!SelectPiSdkServer(i, message))
         return;
-    const double start = PrevIntervalTime(time);
+    const double start = AddMinutes(time, -periodMinutes);
     if (IsMissingValue(value))
         ok = DeletePIVal(tag, start);
     else

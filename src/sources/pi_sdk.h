@@ -68,9 +68,10 @@ void ReadPIServerValsSDK(const QString& tag, double start, double end, int perio
 void FillPiSdkGaps(int periodSeconds, QList<double>& times, QStringList& values);
 
 // Writes (or, for the missing value, removes) the value of the tag at the
-// start of the balancing interval that ends at time; ok untouched without the
-// PI SDK configured.
-void WritePiSdkValue(int i, int targetIndex, const QString& tag, double time, double value, bool& ok);
+// start of the balancing interval of `periodMinutes` that ends at time; ok
+// untouched without the PI SDK configured.
+void WritePiSdkValue(
+    int i, int targetIndex, const QString& tag, double time, int periodMinutes, double value, bool& ok);
 bool UpdatePIVal(const QString& tag, const QString& valueText, double time);
 bool DeletePIVal(const QString& tag, double time);
 

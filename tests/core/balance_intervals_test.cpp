@@ -178,6 +178,13 @@ TEST(BalanceIntervals, AskDateTimeFillsTheDialogAndReadsItsAnswer)
     EXPECT_EQ(seen.Caption, "When?");
     EXPECT_EQ(gDateDialog.Caption, "");
 
+    // Set to the period given: eight hours from 06:00.
+    EXPECT_TRUE(AskDateTime("When?", 480, QStringLiteral("6"), false, true, answer));
+    EXPECT_EQ(seen.PeriodMinutes, 480);
+    EXPECT_EQ(seen.StartHour, 6);
+    EXPECT_TRUE(seen.WholeHours);
+    EXPECT_FALSE(seen.WithMinutes);
+
     setDateDialogRunner([](DateDialogIO&) {});
     answer = "keep";
     EXPECT_FALSE(AskDateTime("When?", true, true, answer));

@@ -99,6 +99,26 @@ TEST_F(ChangeDetection, ChangedAndChangedBackIsNoChange)
     EXPECT_EQ(gTask, reference);  // the recounts change nothing of an up-to-date task
 }
 
+TEST_F(ChangeDetection, ARecordIsComparedAndRecountedItselfAndTheProgramsTaskIsLeftAlone)
+{
+    // The program's task differs from the reference in a value and in a
+    // count that the comparison recounts; the record compared differs only
+    // in a stale count, which its recount mends.
+    TaskModel record = reference;
+    record.StockCount = 5;
+    gTask.Streams.MeasuredValue[1] = 9;
+    gTask.HydraulicCount = 7;
+    const TaskModel program = gTask;
+    QString label = "old";
+    EXPECT_FALSE(IsBDTChanged(record, reference, label));
+    EXPECT_TRUE(label.isEmpty());
+    EXPECT_EQ(record, reference);
+    EXPECT_EQ(gTask, program);
+    record.Temperatures.Name[1] = "TX";
+    EXPECT_TRUE(IsBDTChanged(record, reference, label));
+    EXPECT_EQ(label, "Temperatures #1");
+}
+
 TEST_F(ChangeDetection, StaleCountOfTheReferenceIsAChange)
 {
     reference.StockCount = 5;

@@ -18,24 +18,29 @@ double At(const char* text)
     return t;
 }
 
-QStringList Starts(CycleSpanKind kind, const CycleSpan& span)
+QStringList Starts(const TaskModel& task, CycleSpanKind kind, const CycleSpan& span)
 {
     QStringList out;
-    for (double t : CyclePeriodStarts(kind, span))
+    for (double t : CyclePeriodStarts(task, kind, span))
         out << FormatDateTime16(t);
     return out;
 }
 
 class CycleSpanTest : public ::testing::Test {
 protected:
+    // The spans are counted in the record they are given; the program's
+    // task has another period and starting hour, which no span may follow.
     void SetUp() override
     {
         kept_ = gTask;
-        gTask.BalancingPeriod = 60;
-        gTask.StartingHour = QStringLiteral("0");
+        gTask.BalancingPeriod = 1440;
+        gTask.StartingHour = QStringLiteral("5");
+        task_.BalancingPeriod = 60;
+        task_.StartingHour = QStringLiteral("0");
     }
     void TearDown() override { gTask = kept_; }
     TaskModel kept_;
+    TaskModel task_;
 };
 
 TEST_F(CycleSpanTest, TheOfferedSpanRunsFromThePeriodAfterTheLastImportToTheLastCompletedPeriod)
@@ -62,8 +67,8 @@ TEST_F(CycleSpanTest, TheOfferedSpanRunsFromThePeriodAfterTheLastImportToTheLast
         {"", "", "01.03.2024 12:05", "01.03.2024 10:00", "01.03.2024 10:00"},
     };
     for (const Case& c : cases) {
-        const CyclePeriods p = WholeCycleSpan(QString::fromLatin1(c.balanceEnd), QString::fromLatin1(c.remembered),
-                                              At(c.now));
+        const CyclePeriods p = WholeCycleSpan(task_, QString::fromLatin1(c.balanceEnd),
+                                              QString::fromLatin1(c.remembered), At(c.now));
         EXPECT_EQ(p.first, QString::fromLatin1(c.first)) << c.balanceEnd << " at " << c.now;
         EXPECT_EQ(p.last, QString::fromLatin1(c.last)) << c.balanceEnd << " at " << c.now;
     }
@@ -72,7 +77,7 @@ TEST_F(CycleSpanTest, TheOfferedSpanRunsFromThePeriodAfterTheLastImportToTheLast
 TEST_F(CycleSpanTest, PeriodCaptionsSplitTheIntervalText)
 {
     QString start, end;
-    PeriodCaptions(QStringLiteral("01.03.2024 23:00"), start, end);
+    PeriodCaptions(task_, QStringLiteral("01.03.2024 23:00"), start, end);
     EXPECT_EQ(start, QStringLiteral("01.03.2024 23:00"));
     EXPECT_EQ(end, QStringLiteral("01.03.2024 24:00"));
 }
@@ -109,12 +114,12 @@ TEST_F(CycleSpanTest, SpansOfEveryKind)
          {"01.03.2024 00:00", "02.03.2024 00:00"}, 2},
     };
     for (const Case& c : cases) {
-        gTask.BalancingPeriod = c.period;
-        gTask.StartingHour = QString::fromLatin1(c.startingHour);
-        const CycleSpan span = ResolveCycleSpan(c.kind, QString::fromLatin1(c.first), QString::fromLatin1(c.last),
-                                                c.hour);
+        task_.BalancingPeriod = c.period;
+        task_.StartingHour = QString::fromLatin1(c.startingHour);
+        const CycleSpan span = ResolveCycleSpan(task_, c.kind, QString::fromLatin1(c.first),
+                                                QString::fromLatin1(c.last), c.hour);
         ASSERT_TRUE(span.ok) << c.first << " " << int(c.kind);
-        const QStringList starts = Starts(c.kind, span);
+        const QStringList starts = Starts(task_, c.kind, span);
         if (!c.starts.isEmpty())
             EXPECT_EQ(starts, c.starts) << c.first << " " << int(c.kind);
         else
@@ -125,11 +130,31 @@ TEST_F(CycleSpanTest, SpansOfEveryKind)
 
 TEST_F(CycleSpanTest, AOnceADaySpanWithoutItsHourHoldsNoPeriod)
 {
-    const CycleSpan span =
-        ResolveCycleSpan(CycleSpanKind::OnceADay, QStringLiteral("01.03.2024 13:00"), QStringLiteral("01.03.2024 13:00"), 12);
+    const CycleSpan span = ResolveCycleSpan(task_, CycleSpanKind::OnceADay, QStringLiteral("01.03.2024 13:00"),
+                                            QStringLiteral("01.03.2024 13:00"), 12);
     EXPECT_FALSE(span.ok);
-    EXPECT_TRUE(CyclePeriodStarts(CycleSpanKind::OnceADay, span).isEmpty());
-    EXPECT_FALSE(ResolveCycleSpan(CycleSpanKind::Periods, QStringLiteral("x"), QStringLiteral("01.03.2024 13:00"), 0).ok);
+    EXPECT_TRUE(CyclePeriodStarts(task_, CycleSpanKind::OnceADay, span).isEmpty());
+    EXPECT_FALSE(
+        ResolveCycleSpan(task_, CycleSpanKind::Periods, QStringLiteral("x"), QStringLiteral("01.03.2024 13:00"), 0).ok);
+}
+
+TEST_F(CycleSpanTest, TheSameSpanInTwoRecordsFollowsEachRecordsPeriodAndStartingHour)
+{
+    // The daily program's task from 05:00 and an 8-hour record from 06:00.
+    TaskModel shifts;
+    shifts.BalancingPeriod = 480;
+    shifts.StartingHour = QStringLiteral("6");
+    const QString first = QStringLiteral("01.03.2024 14:00"), last = QStringLiteral("01.03.2024 14:00");
+    const CycleSpan days = ResolveCycleSpan(gTask, CycleSpanKind::WholeDays, first, last, 0);
+    EXPECT_EQ(Starts(gTask, CycleSpanKind::WholeDays, days), QStringList({"01.03.2024 05:00"}));
+    const CycleSpan span = ResolveCycleSpan(shifts, CycleSpanKind::WholeDays, first, last, 0);
+    EXPECT_EQ(Starts(shifts, CycleSpanKind::WholeDays, span),
+              QStringList({"01.03.2024 06:00", "01.03.2024 14:00", "01.03.2024 22:00"}));
+    EXPECT_EQ(span.count, 3);
+    EXPECT_EQ(WholeCycleSpan(shifts, QString(), QString(), At("02.03.2024 12:00")).first, "01.03.2024 22:00");
+    QString start, end;
+    PeriodCaptions(shifts, QStringLiteral("01.03.2024 22:00"), start, end);
+    EXPECT_EQ(end, QStringLiteral("02.03.2024 06:00"));
 }
 
 TEST_F(CycleSpanTest, AFirstPeriodAfterTheLastIsSwapped)
@@ -143,7 +168,9 @@ TEST_F(CycleSpanTest, AFirstPeriodAfterTheLastIsSwapped)
     EXPECT_FALSE(SwapCycleStarts(first, same));
     QString empty;
     EXPECT_FALSE(SwapCycleStarts(first, empty));
-    EXPECT_EQ(Starts(CycleSpanKind::Periods, ResolveCycleSpan(CycleSpanKind::Periods, first, last, 0)).size(), 13);
+    EXPECT_EQ(Starts(task_, CycleSpanKind::Periods, ResolveCycleSpan(task_, CycleSpanKind::Periods, first, last, 0))
+                  .size(),
+              13);
 }
 
 TEST_F(CycleSpanTest, TheTextStoreWorkFileIsNotTheTaskCommentFile)

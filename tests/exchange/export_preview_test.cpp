@@ -66,7 +66,7 @@ TEST_F(ExportPreview, LayoutFollowsTheKindOfTarget)
         SourceTableEntry& s = addTarget(c.kind, c.fmt);
         s.BASIS = c.basis;
         gTargets[1].VTAB = QString::fromLatin1(c.vtab);
-        const PreviewTableLayout layout = PreviewTableLayoutOf(1, 1, periodEnd());
+        const PreviewTableLayout layout = PreviewTableLayoutOf(1, 1, periodEnd(), gTask.BalancingPeriod);
         const QString where = QStringLiteral("kind %1 layout %2").arg(c.kind).arg(c.fmt);
         EXPECT_EQ(layout.table, QString::fromLatin1(c.table)) << where.toStdString();
         EXPECT_EQ(layout.dateColumn, QString::fromLatin1(c.date)) << where.toStdString();

@@ -200,15 +200,17 @@ TEST_F(ExportTargets, TextTargetsStartWithTheirHeaderLine)
     common.VCOL = QStringLiteral("value");
     SourceTableEntry& dated = addSource(QStringLiteral("TX2"), kTextSourceKind, folder);
     dated.FMT = 1;
-    gTask.BalancingPeriod = 60;
+    // The time columns are those of the period given, not the program's task's.
+    gTask.BalancingPeriod = 1440;
+    const int period = 60;
     QString path;
     bool exists = false;
-    EnsureTextTargetFile(1, QStringLiteral("EXP"), DateSerial(2024, 3, 7), path, exists);
+    EnsureTextTargetFile(1, QStringLiteral("EXP"), DateSerial(2024, 3, 7), period, path, exists);
     EXPECT_TRUE(exists);
     EXPECT_EQ(path, folder + QStringLiteral("EXP.CSV"));
     EXPECT_EQ(test::readFile(path).trimmed(), QByteArray("\"DATUM\",\"TAG\",\"VALUE\""));
 
-    EnsureTextTargetFile(2, QStringLiteral("VAL"), DateSerial(2024, 3, 7), path, exists);
+    EnsureTextTargetFile(2, QStringLiteral("VAL"), DateSerial(2024, 3, 7), period, path, exists);
     EXPECT_TRUE(exists);
     EXPECT_EQ(path, folder + QStringLiteral("VAL20240307.CSV"));
     const QByteArray header = test::readFile(path).trimmed();
@@ -220,7 +222,7 @@ TEST_F(ExportTargets, TextTargetsStartWithTheirHeaderLine)
     ASSERT_TRUE(txt.open(QIODevice::WriteOnly));
     txt.write("kept\n");
     txt.close();
-    EnsureTextTargetFile(2, QStringLiteral("VAL"), DateSerial(2024, 3, 8), path, exists);
+    EnsureTextTargetFile(2, QStringLiteral("VAL"), DateSerial(2024, 3, 8), period, path, exists);
     EXPECT_TRUE(exists);
     EXPECT_EQ(path, txt.fileName());
     EXPECT_EQ(test::readFile(path), QByteArray("kept\n"));

@@ -6,6 +6,7 @@
 #include "core/config/app_state.h"
 #include "core/messages/event_yield.h"
 #include "core/messages/language_texts.h"
+#include "core/platform/balance_intervals.h"
 #include "core/platform/cipher.h"
 #include "core/task/grid_data.h"
 #include "core/task/missing_value.h"
@@ -146,14 +147,20 @@ TEST_F(MeasuredImport, AnImportIntoAnotherRecordFillsThatRecordAndLeavesTheProgr
 {
     // The record the caller binds is the one read and written: its
     // definitions (TOA's is not read there), read values, the period, the
-    // standard value of the missing item and its type when it is made
-    // unmeasured. The program's task keeps every field. The source holds
-    // rows at the full hours only: the record's hour finds them, where the
-    // program's half hour would check and read for 09:30.
+    // default unit of a definition, the standard value of the missing item,
+    // its type when it is made unmeasured and its name in the lists. The
+    // program's task keeps every field. The source holds rows at the full
+    // hours only: the record's hour finds them, where the program's half hour
+    // would check and read for 09:30. The program's flows are in KG/H, the
+    // record's in T/H: FI103 without its unit is read in T/H.
     TaskModel task = gTask;
     gTask.BalancingPeriod = 30;
+    gTask.Units.FlowRate = QStringLiteral("KG/H");
+    gTask.Units.Mass = QStringLiteral("KG");
     before_ = gTask;
     task.Streams.Source[2] = QStringLiteral("?:FI102[KG/H]");
+    task.Streams.Source[4] = QStringLiteral("TXT:FI103[*]");
+    task.Streams.Name[6] = QStringLiteral("PRODUKT");
     task.Streams.MeasuredValue[2] = 33;
     task.Streams.MeasuredValue[6] = 77;
     const TaskRecords records {task, gTaskSaved, gTaskSolved, gTaskSolvedInternal, gTaskResults, gVariantResult};
@@ -163,13 +170,14 @@ TEST_F(MeasuredImport, AnImportIntoAnotherRecordFillsThatRecordAndLeavesTheProgr
     EXPECT_TRUE(gTask == before_);
     EXPECT_DOUBLE_EQ(task.Streams.MeasuredValue[1], 101.2);
     EXPECT_DOUBLE_EQ(task.Streams.MeasuredValue[2], 33);
-    EXPECT_DOUBLE_EQ(task.Streams.MeasuredValue[4], 61.0);
+    EXPECT_DOUBLE_EQ(task.Streams.MeasuredValue[4], 61000);
     EXPECT_DOUBLE_EQ(task.Streams.MeasuredValue[6], 99.6);
     EXPECT_EQ(task.Streams.Type[6], "N");
     EXPECT_DOUBLE_EQ(task.Streams.MaxError[6], 0);
     EXPECT_EQ(task.BalanceEnd, "08.03.2024 10:00");
     EXPECT_EQ(task.BalanceStart, "08.03.2024 09:00");
-    EXPECT_EQ(gImportMissing(0, 0), "PRODUCT");
+    EXPECT_EQ(gImportMissing(0, 0), "PRODUKT");
+    EXPECT_EQ(gImportMissing(0, 1), "MF");
 }
 
 TEST_F(MeasuredImport, EveryFailureLeavesTheTaskAsItWas)
@@ -357,6 +365,13 @@ TEST_F(MeasuredImport, SingleValuesAreCutAtTheirThresholds)
 
 TEST_F(MeasuredImport, AFlowFollowsItsReferenceToZeroButATemperatureDoesNot)
 {
+    // The rows are those of a record whose streams and period are not the
+    // program's: the reference names the record's feed, the row not read
+    // ("?") is named and dated by the record.
+    TaskModel task = gTask;
+    task.Streams.Name[1] = QStringLiteral("ZULAUF");
+    task.Streams.Name[6] = QStringLiteral("PRODUKT");
+    gTask.BalancingPeriod = 30;
     ImportRow feed;
     feed.SourceId = QStringLiteral("TXT");
     feed.Tag = QStringLiteral("FI101");
@@ -370,20 +385,30 @@ TEST_F(MeasuredImport, AFlowFollowsItsReferenceToZeroButATemperatureDoesNot)
     toa.Index = 2;
     toa.Value = 59;
     toa.Threshold.clear();
-    toa.Reference = QStringLiteral("[S<FEED>]");
+    toa.Reference = QStringLiteral("[S<ZULAUF>]");
     ImportRow temperature = toa;
     temperature.Kind = QStringLiteral("T");
     temperature.Tag = QStringLiteral("TI1");
     temperature.Value = 20;
-    QList<ImportRow> rows {feed, toa, temperature};
+    ImportRow product = toa;
+    product.SourceId = QStringLiteral("?");
+    product.Index = 6;
+    product.Value = 7;
+    QList<ImportRow> rows {feed, toa, temperature, product};
     const int beeps = test::recorder().beeps;
-    ApplyDerivedZeros(rows, ImportMethod::Sources, gTask.BalanceEnd);
+    const QString end = QStringLiteral("08.03.2024 10:00");
+    ApplyDerivedZeros(task, rows, ImportMethod::Sources, end);
     EXPECT_EQ(rows[1].Value, 0);
     EXPECT_EQ(rows[2].Value, 20);
+    EXPECT_EQ(rows[3].Value, 0);
     EXPECT_EQ(test::recorder().beeps, beeps + 1);
-    EXPECT_TRUE(log().contains(T(1157) + QStringLiteral(" TXT; ") + T(2127) + QStringLiteral(" [S<FEED>];\r\n") +
+    EXPECT_TRUE(log().contains(T(1157) + QStringLiteral(" TXT; ") + T(2127) + QStringLiteral(" [S<ZULAUF>];\r\n") +
                                QString(9, u' ') + T(1001) + QStringLiteral(" FI102; ") + T(1810) +
                                QStringLiteral(" (") + T(1162) + u')'));
+    EXPECT_TRUE(log().contains(FormatBalanceInterval(end, 60) + QStringLiteral("; ") + T(2127) +
+                               QStringLiteral(" [S<ZULAUF>];\r\n") + QString(9, u' ') +
+                               QStringLiteral("MF  PRODUKT; ") + T(1810) + QStringLiteral(" (") + T(1162) + u')'))
+        << log().toStdString();
 }
 
 // The period ending 08.03.2024 10:00 is stored with FEED 101.2 T/H and TOA

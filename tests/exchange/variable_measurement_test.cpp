@@ -67,6 +67,24 @@ TEST_F(VariableMeasurement, ReadsTheDefinitionWithTheVariablesTaskUnitAsDefault)
     EXPECT_TRUE(GetVariableMeasurement(Kind::C, 2, 1).IsEmpty());
 }
 
+TEST_F(VariableMeasurement, ARecordsDefinitionTakesTheRecordsUnitsAndNames)
+{
+    // The program's task has other units and another name for stream 1.
+    TaskModel record = gTask;
+    record.Streams.Source[1] = "PI1:F1[]";
+    record.Temperatures.Source[1] = "PI1:t1[][S<1>]";
+    record.Components.ConcSource(1, 2) = "LAB:CO2[]";
+    gTask.Units.Mass = "KG";
+    gTask.Units.Temperature = "K";
+    gTask.Units.Concentration = "PPM";
+    gTask.Units.Energy = "MJ";
+    gTask.Streams.Name[1] = "OTHER";
+    EXPECT_EQ(GetVariableMeasurement(record, Kind::S, 1).Unit, "T/H");
+    EXPECT_EQ(GetVariableMeasurement(record, Kind::T, 1), (MeasurementSpec{"PI1", "t1", "C", "", "", "[S<FEED>]"}));
+    EXPECT_EQ(GetVariableMeasurement(record, Kind::C, 2, 2).Unit, "%");
+    EXPECT_EQ(GetVariableMeasurement(record, Kind::Q, 1).Unit, "GJ/H");
+}
+
 TEST_F(VariableMeasurement, KindsWithoutADefinitionGiveOnlyTheirUnit)
 {
     EXPECT_EQ(GetVariableMeasurement(Kind::Q, 1), (MeasurementSpec{"", "", "GJ/H", "", "", ""}));

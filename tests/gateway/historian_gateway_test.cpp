@@ -275,17 +275,19 @@ TEST_F(HistorianGateway, AnExportWritesValuesThatASecondReadReturnsAndDeletesThe
             gTargets.Count = 0;
             ASSERT_TRUE(AddTargetFromSource(1));
             QString message;
-            ASSERT_TRUE(PrepareExportTarget(1, 1, at(7, 0), message)) << message.toStdString();
+            ASSERT_TRUE(PrepareExportTarget(1, 1, at(7, 0), gTask.BalancingPeriod, message)) << message.toStdString();
             // The value of the period 06:00 to 07:00 is written at its start
             // (to OPC with the quality of a converged run).
             if (kind == kOpcHda)
-                EXPECT_TRUE(WriteOpcValue(1, QStringLiteral("FW1"), at(7, 0), 12.5, 192));
+                EXPECT_TRUE(WriteOpcValue(1, QStringLiteral("FW1"), at(7, 0), gTask.BalancingPeriod, 12.5, 192));
             else
-                EXPECT_TRUE(WriteExportValue(1, 1, QStringLiteral("FW1"), at(7, 0), 12.5, false));
+                EXPECT_TRUE(
+                    WriteExportValue(1, 1, QStringLiteral("FW1"), at(7, 0), gTask.BalancingPeriod, 12.5, false));
             EXPECT_EQ(read(QStringLiteral("FW1"), QStringLiteral("AVG"), at(7, 0)), QStringLiteral("12.5"));
-            EXPECT_TRUE(WriteExportValue(1, 1, QStringLiteral("FW1"), at(7, 0), kMissingValue, false));
+            EXPECT_TRUE(
+                WriteExportValue(1, 1, QStringLiteral("FW1"), at(7, 0), gTask.BalancingPeriod, kMissingValue, false));
             EXPECT_EQ(read(QStringLiteral("FW1"), QStringLiteral("AVG"), at(7, 0)), QStringLiteral("<not found>"));
-            EXPECT_FALSE(WriteExportValue(1, 1, QStringLiteral("NOPE"), at(7, 0), 1, false));
+            EXPECT_FALSE(WriteExportValue(1, 1, QStringLiteral("NOPE"), at(7, 0), gTask.BalancingPeriod, 1, false));
         }
     }
 }

@@ -291,9 +291,9 @@ TEST_F(OpcPhdSources, PhdWritesWithModifyAtThePeriodStartAndRemovesAMissingValue
 {
     ASSERT_TRUE(AddTargetFromSource(1));
     QString message;
-    ASSERT_TRUE(PrepareExportTarget(1, 1, at(7, 0), message)) << message.toStdString();
+    ASSERT_TRUE(PrepareExportTarget(1, 1, at(7, 0), gTask.BalancingPeriod, message)) << message.toStdString();
     ASSERT_TRUE(standIn()->clear());
-    EXPECT_TRUE(WriteExportValue(1, 1, QStringLiteral(" FW1 "), at(7, 0), 12.5, false));
+    EXPECT_TRUE(WriteExportValue(1, 1, QStringLiteral(" FW1 "), at(7, 0), gTask.BalancingPeriod, 12.5, false));
     EXPECT_EQ(standIn()->operations(), QStringList({QStringLiteral("phd.removeall"), QStringLiteral("phd.add"),
                                                     QStringLiteral("phd.modify"), QStringLiteral("phd.clear")}));
     const QJsonObject modify = standIn()->requestsOf(QStringLiteral("phd.modify")).first();
@@ -301,11 +301,11 @@ TEST_F(OpcPhdSources, PhdWritesWithModifyAtThePeriodStartAndRemovesAMissingValue
     EXPECT_EQ(modify.value(QStringLiteral("value")).toDouble(), 12.5);
     EXPECT_EQ(modify.value(QStringLiteral("time")).toInteger(), epochAt(6, 0));
     EXPECT_EQ(modify.value(QStringLiteral("confidence")).toInt(), 100);
-    EXPECT_TRUE(WriteExportValue(1, 1, QStringLiteral("FW1"), at(7, 0), kMissingValue, false));
+    EXPECT_TRUE(WriteExportValue(1, 1, QStringLiteral("FW1"), at(7, 0), gTask.BalancingPeriod, kMissingValue, false));
     const QJsonObject removal = standIn()->requestsOf(QStringLiteral("phd.remove")).first();
     EXPECT_EQ(removal.value(QStringLiteral("time")).toInteger(), epochAt(6, 0));
     // A tag the host lacks fails.
-    EXPECT_FALSE(WriteExportValue(1, 1, QStringLiteral("NOPE"), at(7, 0), 1, false));
+    EXPECT_FALSE(WriteExportValue(1, 1, QStringLiteral("NOPE"), at(7, 0), gTask.BalancingPeriod, 1, false));
 }
 
 // ---- OPC HDA -------------------------------------------------------------------------
@@ -423,19 +423,19 @@ TEST_F(OpcPhdSources, OpcWritesAtThePeriodStartDeletesAMissingValueAndSkipsTimeZ
 {
     ASSERT_TRUE(AddTargetFromSource(3));
     QString message;
-    ASSERT_TRUE(PrepareExportTarget(3, 1, at(7, 0), message)) << message.toStdString();
+    ASSERT_TRUE(PrepareExportTarget(3, 1, at(7, 0), gTask.BalancingPeriod, message)) << message.toStdString();
     for (int quality : {192, 64, 0}) {
         ASSERT_TRUE(standIn()->clear());
-        EXPECT_TRUE(WriteOpcValue(3, QStringLiteral(" FW1 "), at(7, 0), 12.5, quality));
+        EXPECT_TRUE(WriteOpcValue(3, QStringLiteral(" FW1 "), at(7, 0), gTask.BalancingPeriod, 12.5, quality));
         const QJsonObject w = standIn()->requestsOf(QStringLiteral("opc.insertreplace")).first();
         EXPECT_EQ(w.value(QStringLiteral("times")).toArray(), QJsonArray({epochAt(6, 0)}));
         EXPECT_EQ(w.value(QStringLiteral("values")).toArray(), QJsonArray({QStringLiteral("12.5")}));
         EXPECT_EQ(w.value(QStringLiteral("qualities")).toArray(), QJsonArray({quality}));
     }
     // The export writer gives the run's quality.
-    EXPECT_TRUE(WriteExportValue(3, 1, QStringLiteral("FW1"), at(7, 0), 12.5, false));
+    EXPECT_TRUE(WriteExportValue(3, 1, QStringLiteral("FW1"), at(7, 0), gTask.BalancingPeriod, 12.5, false));
     // A missing value deletes from the start to the start.
-    EXPECT_TRUE(WriteExportValue(3, 1, QStringLiteral("FW1"), at(7, 0), kMissingValue, false));
+    EXPECT_TRUE(WriteExportValue(3, 1, QStringLiteral("FW1"), at(7, 0), gTask.BalancingPeriod, kMissingValue, false));
     const QJsonObject d = standIn()->requestsOf(QStringLiteral("opc.deleteraw")).first();
     EXPECT_EQ(d.value(QStringLiteral("start")).toInteger(), epochAt(6, 0));
     EXPECT_EQ(d.value(QStringLiteral("end")).toInteger(), epochAt(6, 0));
@@ -447,9 +447,9 @@ TEST_F(OpcPhdSources, OpcWritesAtThePeriodStartDeletesAMissingValueAndSkipsTimeZ
     EXPECT_EQ(errors, QList<qint32>({0}));
     EXPECT_TRUE(standIn()->operations().isEmpty());
     // An unknown item fails with its error.
-    EXPECT_FALSE(WriteOpcValue(3, QStringLiteral("NOPE"), at(7, 0), 1, 192));
+    EXPECT_FALSE(WriteOpcValue(3, QStringLiteral("NOPE"), at(7, 0), gTask.BalancingPeriod, 1, 192));
     // An empty tag is no write.
-    EXPECT_FALSE(WriteOpcValue(3, QStringLiteral("  "), at(7, 0), 1, 192));
+    EXPECT_FALSE(WriteOpcValue(3, QStringLiteral("  "), at(7, 0), gTask.BalancingPeriod, 1, 192));
 }
 
 TEST_F(OpcPhdSources, OpcBrowsingListsEveryLeafButTheOnlyLeafOfTheRoot)

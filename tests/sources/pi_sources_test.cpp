@@ -245,21 +245,21 @@ TEST_F(PiSources, ApiWritesAtThePeriodStartAndDeletesTheMissingValue)
 {
     ASSERT_TRUE(AddTargetFromSource(1));
     QString message;
-    ASSERT_TRUE(PrepareExportTarget(1, 1, at(7, 0), message)) << message.toStdString();
-    EXPECT_TRUE(WriteExportValue(1, 1, QStringLiteral(" FW1 "), at(7, 0), 12.5, false));
+    ASSERT_TRUE(PrepareExportTarget(1, 1, at(7, 0), gTask.BalancingPeriod, message)) << message.toStdString();
+    EXPECT_TRUE(WriteExportValue(1, 1, QStringLiteral(" FW1 "), at(7, 0), gTask.BalancingPeriod, 12.5, false));
     const QJsonObject put = standIn()->requestsOf(QStringLiteral("pi.putvalue")).first();
     EXPECT_EQ(put.value(QStringLiteral("time")).toInteger(), epochAt(6, 0));
     EXPECT_EQ(put.value(QStringLiteral("value")).toDouble(), 12.5);
     EXPECT_EQ(put.value(QStringLiteral("istat")).toInt(), 0);
     EXPECT_EQ(read(1, QStringLiteral("FW1"), false, QStringLiteral("SNAP")), QStringLiteral("12.5"));
 
-    EXPECT_TRUE(WriteExportValue(1, 1, QStringLiteral("FW1"), at(7, 0), kMissingValue, false));
+    EXPECT_TRUE(WriteExportValue(1, 1, QStringLiteral("FW1"), at(7, 0), gTask.BalancingPeriod, kMissingValue, false));
     const QJsonObject deleted = standIn()->requestsOf(QStringLiteral("pi.deletevalue")).first();
     EXPECT_EQ(deleted.value(QStringLiteral("time")).toInteger(), epochAt(6, 0));
     EXPECT_EQ(read(1, QStringLiteral("FW1"), false, QStringLiteral("SNAP")), QStringLiteral("<not found>"));
     EXPECT_EQ(countOf(QStringLiteral("pisdk.updatevalue")) + countOf(QStringLiteral("pisdk.removevalues")), 0);
     // A point the server lacks fails and is logged.
-    EXPECT_FALSE(WriteExportValue(1, 1, QStringLiteral("NOPE"), at(7, 0), 1, false));
+    EXPECT_FALSE(WriteExportValue(1, 1, QStringLiteral("NOPE"), at(7, 0), gTask.BalancingPeriod, 1, false));
     EXPECT_TRUE(test::TodaysDebugLog().contains(QStringLiteral("[ Tag name: 'NOPE'; point number: 0 ]")));
 }
 
@@ -268,9 +268,9 @@ TEST_F(PiSources, WithThePiSdkSetOnlyTheSdkWrites)
     gCfg.PiSdk = 1;
     ASSERT_TRUE(AddTargetFromSource(1));
     QString message;
-    ASSERT_TRUE(PrepareExportTarget(1, 1, at(7, 0), message)) << message.toStdString();
-    EXPECT_TRUE(WriteExportValue(1, 1, QStringLiteral("FW2"), at(7, 0), 7.25, false));
-    EXPECT_TRUE(WriteExportValue(1, 1, QStringLiteral("FW2"), at(8, 0), kMissingValue, false));
+    ASSERT_TRUE(PrepareExportTarget(1, 1, at(7, 0), gTask.BalancingPeriod, message)) << message.toStdString();
+    EXPECT_TRUE(WriteExportValue(1, 1, QStringLiteral("FW2"), at(7, 0), gTask.BalancingPeriod, 7.25, false));
+    EXPECT_TRUE(WriteExportValue(1, 1, QStringLiteral("FW2"), at(8, 0), gTask.BalancingPeriod, kMissingValue, false));
     EXPECT_EQ(standIn()->operations(), QStringList({QStringLiteral("pisdk.logon"), QStringLiteral("pisdk.updatevalue"),
                                                     QStringLiteral("pisdk.removevalues")}));
     const QJsonObject update = standIn()->requestsOf(QStringLiteral("pisdk.updatevalue")).first();

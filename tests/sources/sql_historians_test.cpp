@@ -252,7 +252,7 @@ TEST_F(SqlHistorians, OvationBeepsOnceInTheKaldorianLayoutAndItsWritesBeepAndFai
     gSources[kOph].FMT = 0;
     ASSERT_TRUE(AddTargetFromSource(kOph));
     before = beeps();
-    EXPECT_FALSE(WriteExportValue(kOph, 1, QStringLiteral("FW1"), at(7, 0), 3, false));
+    EXPECT_FALSE(WriteExportValue(kOph, 1, QStringLiteral("FW1"), at(7, 0), gTask.BalancingPeriod, 3, false));
     EXPECT_EQ(beeps(), before + 1);
     EXPECT_TRUE(standIn()->requestsOf(QStringLiteral("sql.execute")).isEmpty());
 }
@@ -344,10 +344,10 @@ TEST_F(SqlHistorians, Ip21WriterSelectsThenInsertsIntoTheQuotedTagOrUpdates)
 {
     ASSERT_TRUE(AddTargetFromSource(kIp));
     QString message;
-    ASSERT_TRUE(PrepareExportTarget(kIp, 1, at(7, 0), message)) << message.toStdString();
-    EXPECT_TRUE(WriteExportValue(kIp, 1, QStringLiteral("FW1"), at(7, 0), 12.5, false));
-    EXPECT_TRUE(WriteExportValue(kIp, 1, QStringLiteral("FW1"), at(7, 0), -3, false));
-    EXPECT_TRUE(WriteExportValue(kIp, 1, QStringLiteral("Q\"T"), at(7, 0), 1, false));
+    ASSERT_TRUE(PrepareExportTarget(kIp, 1, at(7, 0), gTask.BalancingPeriod, message)) << message.toStdString();
+    EXPECT_TRUE(WriteExportValue(kIp, 1, QStringLiteral("FW1"), at(7, 0), gTask.BalancingPeriod, 12.5, false));
+    EXPECT_TRUE(WriteExportValue(kIp, 1, QStringLiteral("FW1"), at(7, 0), gTask.BalancingPeriod, -3, false));
+    EXPECT_TRUE(WriteExportValue(kIp, 1, QStringLiteral("Q\"T"), at(7, 0), gTask.BalancingPeriod, 1, false));
     const QString select = QStringLiteral("SELECT IP_TREND_VALUE FROM IP_AnalogDef WHERE NAME = ? AND IP_TREND_TIME = ?;");
     EXPECT_EQ(texts(standIn()->requestsOf(QStringLiteral("sql.query"))), QStringList({select, select, select}));
     const QString insert = QStringLiteral(" (IP_TREND_VALUE,IP_TREND_TIME,IP_TREND_QSTATUS) VALUES (?,?,'Good');");
@@ -380,13 +380,13 @@ TEST_F(SqlHistorians, Ip21WriterSelectsThenInsertsIntoTheQuotedTagOrUpdates)
 TEST_F(SqlHistorians, Ip21RefusesATagWithAControlCharacterAndBeepsThreeTimesInTheKaldorianLayout)
 {
     ASSERT_TRUE(AddTargetFromSource(kIp));
-    EXPECT_FALSE(WriteExportValue(kIp, 1, QStringLiteral("FW\n1"), at(7, 0), 1, false));
+    EXPECT_FALSE(WriteExportValue(kIp, 1, QStringLiteral("FW\n1"), at(7, 0), gTask.BalancingPeriod, 1, false));
     EXPECT_TRUE(standIn()->requestsOf(QStringLiteral("sql.execute")).isEmpty());
     EXPECT_TRUE(standIn()->requestsOf(QStringLiteral("sql.query")).isEmpty());
     EXPECT_TRUE(test::TodaysDebugLog().contains(QStringLiteral("SaveIP21ServerVal: the tag \"FW?1\" is refused")));
     gSources[kIp].FMT = 1;
     const int before = beeps();
-    EXPECT_FALSE(WriteExportValue(kIp, 1, QStringLiteral("FW1"), at(7, 0), 1, false));
+    EXPECT_FALSE(WriteExportValue(kIp, 1, QStringLiteral("FW1"), at(7, 0), gTask.BalancingPeriod, 1, false));
     EXPECT_EQ(beeps(), before + 3);
     EXPECT_TRUE(standIn()->requestsOf(QStringLiteral("sql.execute")).isEmpty());
 }
@@ -446,9 +446,10 @@ TEST_F(SqlHistorians, InSqlWritesTheOpenQueryShapeAndRefusesATagWithAQuote)
     gSolver.SolvedFlag = -1;
     ASSERT_TRUE(AddTargetFromSource(kIns));
     QString message;
-    ASSERT_TRUE(PrepareExportTarget(kIns, 1, at(7, 0), message)) << message.toStdString();
-    EXPECT_TRUE(WriteExportValue(kIns, 1, QStringLiteral("FW1"), at(7, 0), 12.5, false));
-    EXPECT_TRUE(WriteExportValue(kIns, 1, QStringLiteral("FW1"), at(8, 0), kMissingValue, false));
+    ASSERT_TRUE(PrepareExportTarget(kIns, 1, at(7, 0), gTask.BalancingPeriod, message)) << message.toStdString();
+    EXPECT_TRUE(WriteExportValue(kIns, 1, QStringLiteral("FW1"), at(7, 0), gTask.BalancingPeriod, 12.5, false));
+    EXPECT_TRUE(
+        WriteExportValue(kIns, 1, QStringLiteral("FW1"), at(8, 0), gTask.BalancingPeriod, kMissingValue, false));
     int quality = 0;
     int reserved = 0;
     GetResultStatus(quality, reserved);
@@ -468,13 +469,13 @@ TEST_F(SqlHistorians, InSqlWritesTheOpenQueryShapeAndRefusesATagWithAQuote)
     EXPECT_EQ(read(kIns, QStringLiteral("FW1"), false, QStringLiteral("AVG"), at(6, 30)), QStringLiteral("12.5"));
     // A run that did not converge writes a lower code: its value is not read back as good.
     gSolver.SolvedFlag = 0;
-    EXPECT_TRUE(WriteExportValue(kIns, 1, QStringLiteral("FW1"), at(10, 0), 7, false));
+    EXPECT_TRUE(WriteExportValue(kIns, 1, QStringLiteral("FW1"), at(10, 0), gTask.BalancingPeriod, 7, false));
     EXPECT_TRUE(standIn()->requestsOf(QStringLiteral("sql.execute")).last().value(QStringLiteral("text")).toString()
                     .contains(QStringLiteral("QUALITYDETAIL=88 ")));
     EXPECT_EQ(read(kIns, QStringLiteral("FW1"), true, QStringLiteral("AVG"), at(10, 0)), QStringLiteral("12.5"));
 
     for (const QString& tag : {QStringLiteral("F'W1"), QStringLiteral("F\"W1")}) {
-        EXPECT_FALSE(WriteExportValue(kIns, 1, tag, at(7, 0), 1, false));
+        EXPECT_FALSE(WriteExportValue(kIns, 1, tag, at(7, 0), gTask.BalancingPeriod, 1, false));
         EXPECT_TRUE(test::TodaysDebugLog().contains(QStringLiteral("WriteInSqlValue: data source INS1: the tag \"") + tag +
                                         QStringLiteral("\" is refused")));
     }
@@ -486,7 +487,7 @@ TEST_F(SqlHistorians, AnInSqlTargetWithoutItsTableFailsItsPreparationWithText142
     gSources[kIns].VTAB = QStringLiteral("Nope");
     ASSERT_TRUE(AddTargetFromSource(kIns));
     QString message;
-    EXPECT_FALSE(PrepareExportTarget(kIns, 1, at(7, 0), message));
+    EXPECT_FALSE(PrepareExportTarget(kIns, 1, at(7, 0), gTask.BalancingPeriod, message));
     EXPECT_TRUE(message.contains(GetText(1428) + QStringLiteral("Nope'"))) << message.toStdString();
     EXPECT_FALSE(gSources[kIns].Connection.isOpen());
 }
@@ -540,8 +541,9 @@ TEST_F(SqlHistorians, TheInSqlTextStoreAppendsItsLineInTheLegacyCodePageAndNever
     int quality = 0;
     int reserved = 0;
     GetResultStatus(quality, reserved);
-    EXPECT_TRUE(WriteExportValue(kIns, 1, QStringLiteral("FW\u00e41"), at(7, 0), 0.5, true));
-    EXPECT_FALSE(WriteExportValue(kIns, 1, QStringLiteral("FW1"), at(8, 0), kMissingValue, true));
+    EXPECT_TRUE(WriteExportValue(kIns, 1, QStringLiteral("FW\u00e41"), at(7, 0), gTask.BalancingPeriod, 0.5, true));
+    EXPECT_FALSE(
+        WriteExportValue(kIns, 1, QStringLiteral("FW1"), at(8, 0), gTask.BalancingPeriod, kMissingValue, true));
     SetTextStoreWorkFile(QString());
     EXPECT_FALSE(UseInSqlTextStore(1));
     EXPECT_EQ(test::readFile(workFile),

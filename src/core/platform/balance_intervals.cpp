@@ -242,13 +242,19 @@ void setDateDialogRunner(DateDialogRunner runner)
 
 bool AskDateTime(const QString& caption, bool dateOnly, bool hourFromZero, QString& dateText)
 {
+    return AskDateTime(caption, gTask.BalancingPeriod, gTask.StartingHour, dateOnly, hourFromZero, dateText);
+}
+
+bool AskDateTime(const QString& caption, int periodMinutes, const QString& startingHour, bool dateOnly,
+                 bool hourFromZero, QString& dateText)
+{
     gDateDialog = gDateDialogEmpty;
     const int savedKind = gEdit.Kind;
     gEdit.Kind = 1;
 
     gDateDialog.DateOnly = dateOnly;
     gDateDialog.WholeHours = !dateOnly;
-    if (gTask.BalancingPeriod < 60) {
+    if (periodMinutes < 60) {
         gDateDialog.WholeHours = false;
         gDateDialog.WithMinutes = true;
     }
@@ -257,9 +263,8 @@ bool AskDateTime(const QString& caption, bool dateOnly, bool hourFromZero, QStri
         gDateDialog.TimeText = dateText.mid(11);
     }
     gDateDialog.HourFromZero = hourFromZero;
-    gDateDialog.PeriodMinutes = gTask.BalancingPeriod;
-    gDateDialog.StartHour =
-        gTask.BalancingPeriod > 60 ? int(std::lround(startingHourValue(gTask.StartingHour))) : 0;
+    gDateDialog.PeriodMinutes = periodMinutes;
+    gDateDialog.StartHour = periodMinutes > 60 ? int(std::lround(startingHourValue(startingHour))) : 0;
     gDateDialog.Caption = caption;
     gDateDialog.YearsBack = DatePartsOf(NowDateTime()).year - 2000;
 

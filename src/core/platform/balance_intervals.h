@@ -105,5 +105,9 @@ void setDateDialogRunner(DateDialogRunner runner);
 // date dialog set to the task's period. True when confirmed; dateText then
 // holds the answer ("dd.mm.yyyy" or "dd.mm.yyyy hh:nn").
 bool AskDateTime(const QString& caption, bool dateOnly, bool hourFromZero, QString& dateText);
+// The same for a period of `periodMinutes` whose periods above an hour begin
+// at `startingHour` (as a task holds it).
+bool AskDateTime(const QString& caption, int periodMinutes, const QString& startingHour, bool dateOnly,
+                 bool hourFromZero, QString& dateText);
 
 }  // namespace voran

@@ -11,10 +11,9 @@ namespace voran {
 
 namespace {
 
-QString KindUnit(QuantityCode quantity)
+QString KindUnit(const TaskUnits& u, QuantityCode quantity)
 {
     using Q = QuantityCode;
-    const TaskUnits& u = gTask.Units;
     switch (quantity) {
     case Q::MF: return u.FlowRate;
     case Q::HF:
@@ -46,11 +45,10 @@ QString KindUnit(QuantityCode quantity)
 
 // The unit of a stream: heat flow for an energy stream, else the amount (stock
 // stream) or flow rate of its flow basis.
-QString StreamUnit(int stream)
+QString StreamUnit(const TaskModel& t, int stream)
 {
-    const TaskModel& t = gTask;
     if (ValueAt(t.Energy, stream) == 1)
-        return KindUnit(QuantityCode::HF);
+        return KindUnit(t.Units, QuantityCode::HF);
     const Kind quantity = ValueAt(t.Stock, stream) == 1 ? Kind::M : Kind::MF;
     return GetVariableUnitText(t.Units, quantity, ValueAt(t.FlowBasis, stream));
 }
@@ -59,7 +57,7 @@ QString StreamUnit(int stream)
 
 QString GetKindUnit(QuantityCode quantity, bool inBrackets)
 {
-    const QString unit = KindUnit(quantity);
+    const QString unit = KindUnit(gTask.Units, quantity);
     if (unit.isEmpty() || !inBrackets)
         return unit;
     return QStringLiteral(" [") + unit + QLatin1Char(']');
@@ -67,10 +65,14 @@ QString GetKindUnit(QuantityCode quantity, bool inBrackets)
 
 QString GetVariableUnit(Kind kind, int first)
 {
-    const TaskModel& t = gTask;
+    return GetVariableUnit(gTask, kind, first);
+}
+
+QString GetVariableUnit(const TaskModel& t, Kind kind, int first)
+{
     switch (kind) {
     case Kind::S:
-        return StreamUnit(first);
+        return StreamUnit(t, first);
     case Kind::MF:
     case Kind::M:
         return GetVariableUnitText(t.Units, kind, ValueAt(t.FlowBasis, first));
@@ -88,7 +90,7 @@ QString GetVariableUnit(Kind kind, int first)
     case Kind::Result:
         return QStringLiteral("1");  // as every result code's unit
     default:
-        return GetKindUnit(QuantityCodeOf(kind));
+        return KindUnit(t.Units, QuantityCodeOf(kind));
     }
 }
 
@@ -96,7 +98,7 @@ QString GetValueTextUnit(Kind kind, int item)
 {
     const TaskUnits& u = gTask.Units;
     switch (kind) {
-    case Kind::S: return StreamUnit(item);
+    case Kind::S: return StreamUnit(gTask, item);
     case Kind::C: return u.Concentration;
     case Kind::T: return u.Temperature;
     case Kind::P: return u.Pressure;

@@ -8,13 +8,17 @@
 
 namespace voran {
 
+struct TaskModel;
+
 // The unit of a kind or quantity from gTask.Units; with inBrackets " [unit]".
 // "" for a quantity without a unit (S among them) and for an empty unit.
 QString GetKindUnit(QuantityCode quantity, bool inBrackets = false);
 
 // The unit of one item: a stream's unit follows its quantity and flow basis,
 // EPS is the length unit, V the unit of the auxiliary variable; other kinds
-// as GetKindUnit without brackets (every result code "1").
+// as GetKindUnit without brackets (every result code "1"). The units are
+// those of the task (gTask without one).
+QString GetVariableUnit(const TaskModel& task, Kind kind, int first);
 QString GetVariableUnit(Kind kind, int first);
 
 // The unit in which the typed value text of an item is written: for a stream

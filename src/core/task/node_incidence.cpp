@@ -29,7 +29,11 @@ void SetAdjacent(NodeList& nodes, int node, int position, int other, int& bound)
 
 void BuildNodeIncidence()
 {
-    TaskModel& t = gTask;
+    BuildNodeIncidence(gTask);
+}
+
+void BuildNodeIncidence(TaskModel& t)
+{
     NodeList& nodes = t.Nodes;
     const int streamCount = std::min<int>(t.Streams.Count, std::min(UpperBound(t.FromNode), UpperBound(t.ToNode)));
 

@@ -25,15 +25,20 @@ namespace {
 
 // Streams 1..Count whose per-stream flag arrays hold the stream.
 template <typename Pred>
-int CountStreams(Pred pred)
+int CountStreams(const TaskModel& t, Pred pred)
 {
-    const TaskModel& t = gTask;
     const int n = std::min<int>(t.Streams.Count, UpperBound(t.Energy));
     int count = 0;
     for (int s = 1; s <= n; ++s)
         if (pred(s))
             ++count;
     return count;
+}
+
+template <typename Pred>
+int CountStreams(Pred pred)
+{
+    return CountStreams(gTask, pred);
 }
 
 int CountUserItems(const VariableList& list)
@@ -61,12 +66,22 @@ int NodeStreamCount(int node)
 
 int CountHeatFlowStreams()
 {
-    return CountStreams([](int s) { return gTask.Energy.at(s) == 1; });
+    return CountHeatFlowStreams(gTask);
+}
+
+int CountHeatFlowStreams(const TaskModel& t)
+{
+    return CountStreams(t, [&t](int s) { return t.Energy.at(s) == 1; });
 }
 
 int CountHydraulicStreams()
 {
-    return CountStreams([](int s) { return ValueAt(gTask.Hydraulic, s) == 1; });
+    return CountHydraulicStreams(gTask);
+}
+
+int CountHydraulicStreams(const TaskModel& t)
+{
+    return CountStreams(t, [&t](int s) { return ValueAt(t.Hydraulic, s) == 1; });
 }
 
 int CountConnectedHydraulicStreams()
@@ -80,9 +95,13 @@ int CountConnectedHydraulicStreams()
 
 int CountStockStreams(bool userOnly)
 {
-    return CountStreams([userOnly](int s) {
-        return ValueAt(gTask.Stock, s) == 1 &&
-               !(userOnly && IsStockCompanionName(ValueAt(gTask.Streams.Name, s)));
+    return CountStockStreams(gTask, userOnly);
+}
+
+int CountStockStreams(const TaskModel& t, bool userOnly)
+{
+    return CountStreams(t, [&t, userOnly](int s) {
+        return ValueAt(t.Stock, s) == 1 && !(userOnly && IsStockCompanionName(ValueAt(t.Streams.Name, s)));
     });
 }
 
@@ -103,7 +122,12 @@ int CountActiveEquations()
 
 int CountHydraulicNodes()
 {
-    const NodeList& n = gTask.Nodes;
+    return CountHydraulicNodes(gTask);
+}
+
+int CountHydraulicNodes(const TaskModel& t)
+{
+    const NodeList& n = t.Nodes;
     int count = 0;
     for (int i = 1; i <= n.Count && i < n.Hydraulic.size(); ++i)
         if (n.Hydraulic.at(i) == 1)

@@ -14,12 +14,16 @@ struct TaskModel;
 // True when a name holds the opening-stock companion marker "&PZ".
 bool IsStockCompanionName(const QString& name);
 
+// The forms without a record count in the program's task (gTask).
 int CountHeatFlowStreams();
+int CountHeatFlowStreams(const TaskModel& task);
 int CountHydraulicStreams();
+int CountHydraulicStreams(const TaskModel& task);
 // Hydraulic, Reduction 0 and both ends inside the plant.
 int CountConnectedHydraulicStreams();
 // userOnly leaves out the opening-stock companions.
 int CountStockStreams(bool userOnly);
+int CountStockStreams(const TaskModel& task, bool userOnly);
 int CountUserTemperatures();
 int CountUserPressures();
 int CountUserWetnesses();
@@ -27,6 +31,7 @@ int CountUserAuxiliaries();
 // User equations with Kind 1 (balance equation in use).
 int CountActiveEquations();
 int CountHydraulicNodes();
+int CountHydraulicNodes(const TaskModel& task);
 int CountBalancedExchangers();
 int CountBalancedHeatNodes();
 // Over all streams: in = ToNode is the node, out = FromNode is the node.

@@ -166,7 +166,7 @@ bool StreamDiffers(const TaskModel& t, const TaskModel& r, int s, Place& p)
         return true;
     if (ValueAt(t.Hydraulic, s) == 1 && HydraulicDataDiffers(t, r, s, p))
         return true;
-    return IsMultiComponentStream(s) && ConcentrationsDiffer(t, r, s, p);
+    return IsMultiComponentStream(t, s) && ConcentrationsDiffer(t, r, s, p);
 }
 
 bool StreamsDiffer(TaskModel& t, const TaskModel& r, Place& p)
@@ -179,7 +179,7 @@ bool StreamsDiffer(TaskModel& t, const TaskModel& r, Place& p)
         if (StreamDiffers(t, r, s, p))
             return true;
     }
-    t.HydraulicCount = CountHydraulicStreams();
+    t.HydraulicCount = CountHydraulicStreams(t);
     return t.HydraulicCount != r.HydraulicCount;
 }
 
@@ -225,7 +225,7 @@ bool NodesDiffer(TaskModel& t, const TaskModel& r, Place& p)
                 return true;
         }
     }
-    t.Nodes.HydraulicCount = CountHydraulicNodes();
+    t.Nodes.HydraulicCount = CountHydraulicNodes(t);
     return t.Nodes.HydraulicCount != b.HydraulicCount;
 }
 
@@ -364,12 +364,12 @@ bool ExchangersDiffer(const TaskModel& t, const TaskModel& r, Place& p)
 bool DerivedCountsDiffer(TaskModel& t, const TaskModel& r, Place& p)
 {
     p.section("Energy streams");
-    BuildNodeIncidence();
-    t.EnergyCount = CountHeatFlowStreams();
+    BuildNodeIncidence(t);
+    t.EnergyCount = CountHeatFlowStreams(t);
     if (t.EnergyCount != r.EnergyCount)
         return true;
     p.section("Stocks");
-    t.StockCount = CountStockStreams(true);
+    t.StockCount = CountStockStreams(t, true);
     return t.StockCount != r.StockCount;
 }
 
@@ -461,9 +461,8 @@ bool ExportDiffers(const TaskModel& t, const TaskModel& r, Place& p)
     return false;
 }
 
-bool TaskDiffers(const TaskModel& r, Place& p)
+bool TaskDiffers(TaskModel& t, const TaskModel& r, Place& p)
 {
-    TaskModel& t = gTask;
     return HeaderDiffers(t, r, p) || StreamsDiffer(t, r, p) || CompoundsDiffer(t, r, p) || NodesDiffer(t, r, p)
         || ReactionsDiffer(t, r, p) || ReactorsDiffer(t, r, p) || VariablesDiffer(t, r, p)
         || HeatFunctionsDiffer(t, r, p) || EquationsDiffer(t, r, p) || ExchangersDiffer(t, r, p)
@@ -476,10 +475,15 @@ bool TaskDiffers(const TaskModel& r, Place& p)
 
 bool IsBDTChanged(const TaskModel& reference, QString& label)
 {
+    return IsBDTChanged(gTask, reference, label);
+}
+
+bool IsBDTChanged(TaskModel& task, const TaskModel& reference, QString& label)
+{
     label.clear();
     Place place;
     try {
-        if (TaskDiffers(reference, place)) {
+        if (TaskDiffers(task, reference, place)) {
             label = place.label();
             return true;
         }

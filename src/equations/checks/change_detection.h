@@ -16,10 +16,12 @@
 
 namespace voran {
 
-// True when gTask differs from the reference, with the label of the first
-// difference; false with an empty label when they agree. While comparing it
-// recounts the derived counts of gTask (hydraulic streams and nodes, the node
-// stream lists with the energy streams, the stock streams).
+// True when the task (gTask without one) differs from the reference, with
+// the label of the first difference; false with an empty label when they
+// agree. While comparing it recounts the derived counts of the task
+// (hydraulic streams and nodes, the node stream lists with the energy
+// streams, the stock streams).
+bool IsBDTChanged(TaskModel& task, const TaskModel& reference, QString& label);
 bool IsBDTChanged(const TaskModel& reference, QString& label);
 
 // True when gLayout differs from the reference (labels "Streams", "Nodes",

@@ -36,9 +36,8 @@ QString KindOfList(RefList list)
 }
 
 // Highest item number whose slot exists in the task's arrays.
-int LastSlot(RefList list)
+int LastSlot(const TaskModel& t, RefList list)
 {
-    const TaskModel& t = gTask;
     auto last = [](qsizetype size) { return int(size) - 1; };
     switch (list) {
     case RefList::Stream: return last(t.Streams.Name.size());
@@ -62,8 +61,8 @@ int LastSlot(RefList list)
 // Conversion of the parts of one token; collects unknown names.
 class PartConverter {
 public:
-    PartConverter(const QString& kind, const QString& content, QList<UnknownTokenItem>* unknown)
-        : kind_(kind), content_(content), unknown_(unknown)
+    PartConverter(const TaskModel& task, const QString& kind, const QString& content, QList<UnknownTokenItem>* unknown)
+        : task_(task), kind_(kind), content_(content), unknown_(unknown)
     {
     }
 
@@ -71,7 +70,7 @@ public:
     {
         if (name.trimmed().isEmpty())
             return QStringLiteral("0");
-        const int i = list == RefList::None ? 0 : FindVariableIndex(ParseKind(KindOfList(list)), name.trimmed());
+        const int i = list == RefList::None ? 0 : FindVariableIndex(task_, ParseKind(KindOfList(list)), name.trimmed());
         if (i > 0)
             return QString::number(i);
         Unknown(name);
@@ -84,9 +83,32 @@ public:
         if (!ParsePartNumber(part, n))
             return part;  // not a number: keep what is there
         n = std::abs(n);
-        if (list == RefList::None || n < 1 || n > LastSlot(list))
+        if (list == RefList::None || n < 1 || n > LastSlot(task_, list))
             return QString();
-        return GetVariableName(ParseKind(KindOfList(list)), n);
+        return GetVariableName(task_, ParseKind(KindOfList(list)), n);
+    }
+
+    // Reactions are named by their position in a reactor's list.
+    QString ReactionToStored(const QString& nodeName, const QString& name)
+    {
+        if (name.trimmed().isEmpty())
+            return QStringLiteral("0");
+        const int i = FindVariableIndex(task_, Kind::NR, nodeName.trimmed(), name.trimmed());
+        if (i > 0)
+            return QString::number(i);
+        Unknown(name);
+        return name;
+    }
+
+    QString ReactionToDisplay(const QString& reactorPart, const QString& part) const
+    {
+        int reactor = 0, pos = 0;
+        if (!ParsePartNumber(part, pos))
+            return part;
+        if (!ParsePartNumber(reactorPart, reactor) || reactor < 1 || reactor > LastSlot(task_, RefList::Reactor) ||
+            pos < 1 || pos > task_.Reactors.ReactionCount.value(reactor))
+            return QString();
+        return GetVariableName(task_, Kind::NR, reactor, pos);
     }
 
     void Unknown(const QString& name)
@@ -96,38 +118,18 @@ public:
     }
 
 private:
+    const TaskModel& task_;
     QString kind_;
     QString content_;
     QList<UnknownTokenItem>* unknown_;
 };
 
-QString ReactionToStored(PartConverter& c, const QString& nodeName, const QString& name)
-{
-    if (name.trimmed().isEmpty())
-        return QStringLiteral("0");
-    const int i = FindVariableIndex(Kind::NR, nodeName.trimmed(), name.trimmed());
-    if (i > 0)
-        return QString::number(i);
-    c.Unknown(name);
-    return name;
-}
-
-QString ReactionToDisplay(const QString& reactorPart, const QString& part)
-{
-    int reactor = 0, pos = 0;
-    if (!ParsePartNumber(part, pos))
-        return part;
-    if (!ParsePartNumber(reactorPart, reactor) || reactor < 1 || reactor > LastSlot(RefList::Reactor) || pos < 1 ||
-        pos > gTask.Reactors.ReactionCount.value(reactor))
-        return QString();
-    return GetVariableName(Kind::NR, reactor, pos);
-}
-
-QString ConvertParts(const QString& kind, const QString& content, bool toIndex, QList<UnknownTokenItem>* unknown)
+QString ConvertParts(const TaskModel& task, const QString& kind, const QString& content, bool toIndex,
+                     QList<UnknownTokenItem>* unknown)
 {
     const QStringList parts = TokenParts(content);
     const TokenShape* shape = FindTokenShape(kind, int(parts.size()));
-    PartConverter conv(kind, content, unknown);
+    PartConverter conv(task, kind, content, unknown);
     if (!shape) {
         if (toIndex)
             conv.Unknown(content);
@@ -175,8 +177,8 @@ QString ConvertParts(const QString& kind, const QString& content, bool toIndex, 
             break;
         }
         case PartRole::ReactionOfReactor:
-            out.append(toIndex ? ReactionToStored(conv, parts.value(i - 1), part)
-                               : ReactionToDisplay(parts.value(i - 1), part));
+            out.append(toIndex ? conv.ReactionToStored(parts.value(i - 1), part)
+                               : conv.ReactionToDisplay(parts.value(i - 1), part));
             break;
         case PartRole::ResultCode:
             if (toIndex) {
@@ -230,17 +232,22 @@ QString ConvertParts(const QString& kind, const QString& content, bool toIndex, 
 
 QString ConvertTokenContent(const QString& kind, const QString& content, bool toIndex, QList<UnknownTokenItem>* unknown)
 {
-    return ConvertParts(kind.trimmed(), content, toIndex, unknown);
+    return ConvertParts(gTask, kind.trimmed(), content, toIndex, unknown);
 }
 
 QString ConvertExpression(const QString& text, bool toIndex, QList<UnknownTokenItem>* unknown)
+{
+    return ConvertExpression(gTask, text, toIndex, unknown);
+}
+
+QString ConvertExpression(const TaskModel& task, const QString& text, bool toIndex, QList<UnknownTokenItem>* unknown)
 {
     const QString upper = text.trimmed().toUpper();
     if (upper.isEmpty())
         return QString();
     EnsurePropertyMethods();
     QString out = RewriteTokenContents(upper, [&](const EquationToken& token) {
-        return ConvertParts(token.kind.trimmed(), token.content, toIndex, unknown);
+        return ConvertParts(task, token.kind.trimmed(), token.content, toIndex, unknown);
     });
     out.replace(QLatin1Char(','), QLatin1Char('.'));
     return out;

@@ -3,8 +3,9 @@
 // the editors show and users type) and the stored form (item numbers, what
 // the task holds and the evaluator reads); see equation_tokens.h for the
 // syntax. Both directions trim the text, turn it to upper case and write
-// every "," as "."; names are looked up in the current task (gTask) without
-// regard to case and shown as the task spells them.
+// every "," as "."; names are looked up in the current task (gTask, or the
+// task a form is given) without regard to case and shown as the task spells
+// them.
 //
 // A name that the task does not hold is never turned into 0: it stays in the
 // token as written and is reported through `unknown`, so that the caller can
@@ -21,6 +22,8 @@
 
 namespace voran {
 
+struct TaskModel;
+
 // One display-form element that has no item in the task: its token text as
 // written, for example "[T<TEMP9>]", or a table token whose table is unknown.
 struct UnknownTokenItem {
@@ -29,8 +32,11 @@ struct UnknownTokenItem {
 };
 
 // The converted text; toIndex true gives the stored form, false the display
-// form. An empty or blank text gives an empty text.
+// form. An empty or blank text gives an empty text. The form with a task
+// looks the names up in that task.
 QString ConvertExpression(const QString& text, bool toIndex, QList<UnknownTokenItem>* unknown = nullptr);
+QString ConvertExpression(const TaskModel& task, const QString& text, bool toIndex,
+                          QList<UnknownTokenItem>* unknown = nullptr);
 
 // The converted content of one token of that kind (already upper case).
 QString ConvertTokenContent(const QString& kind, const QString& content, bool toIndex,

@@ -27,15 +27,20 @@ QString BuildVariableToken(Kind kind, int index, int component)
 
 QString ConvertStreamToken(const QString& token, bool byName)
 {
+    return ConvertStreamToken(gTask, token, byName);
+}
+
+QString ConvertStreamToken(const TaskModel& task, const QString& token, bool byName)
+{
     EquationToken t;
     if (!FindNextToken(token, 0, t) || t.kind.trimmed().toUpper() != QLatin1String("S"))
         return token;
     int stream = 0;
     if (byName)
-        stream = FindVariableIndex(Kind::S, t.content.trimmed());
+        stream = FindVariableIndex(task, Kind::S, t.content.trimmed());
     else
         ParsePartNumber(t.content, stream);
-    const QString code = stream > 0 ? GetStreamQuantityCode(stream) : QString();
+    const QString code = stream > 0 ? GetStreamQuantityCode(task, stream) : QString();
     if (code.isEmpty())
         return token;
     return token.left(t.begin) + TokenText(code, t.content) + token.mid(t.end);

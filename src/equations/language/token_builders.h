@@ -20,7 +20,8 @@ QString BuildVariableToken(Kind kind, int index, int component);
 // A stream token of kind S written in its stream's quantity kind (HF for a
 // heat stream, M for a stock stream, else MF); its content is the stream's
 // name (byName) or number. Any other token, or a stream not found, is
-// returned unchanged.
+// returned unchanged. The streams are those of the task (gTask without one).
 QString ConvertStreamToken(const QString& token, bool byName);
+QString ConvertStreamToken(const TaskModel& task, const QString& token, bool byName);
 
 }  // namespace voran

@@ -4,9 +4,15 @@ namespace voran {
 
 MeasurementSpec ParseMeasurementSpec(const QString& text, const QString& defaultUnit, UnitBracket bracket)
 {
+    return ParseMeasurementSpec(gTask, text, defaultUnit, bracket);
+}
+
+MeasurementSpec ParseMeasurementSpec(const TaskModel& task, const QString& text, const QString& defaultUnit,
+                                     UnitBracket bracket)
+{
     MeasurementSpec spec = ParseStoredMeasurementSpec(text, defaultUnit, bracket);
     if (!spec.Reference.isEmpty())
-        spec.Reference = ConvertExpression(spec.Reference, false);
+        spec.Reference = ConvertExpression(task, spec.Reference, false);
     return spec;
 }
 

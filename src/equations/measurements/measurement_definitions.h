@@ -21,9 +21,12 @@
 
 namespace voran {
 
-// The parts of a definition text, its reference in name form. Never fails:
-// a text that is no definition gives empty parts.
+// The parts of a definition text, its reference in name form (the names of
+// the task, gTask without one). Never fails: a text that is no definition
+// gives empty parts.
 MeasurementSpec ParseMeasurementSpec(const QString& text, const QString& defaultUnit,
+                                     UnitBracket bracket = UnitBracket::Required);
+MeasurementSpec ParseMeasurementSpec(const TaskModel& task, const QString& text, const QString& defaultUnit,
                                      UnitBracket bracket = UnitBracket::Required);
 
 // The definition text of the parts: "" when the trimmed source or tag is

@@ -65,7 +65,7 @@ MeasurementSpec GetVariableMeasurement(const TaskModel& t, Kind k, int index, in
     if (const VariableList* list = DefinitionListOf(t, k)) {
         if (!CheckIndex(list->Source, index, proc, kind))
             return {};
-        return ParseMeasurementSpec(list->Source.at(index), GetVariableUnit(ParseKind(kind), index));
+        return ParseMeasurementSpec(t, list->Source.at(index), GetVariableUnit(t, ParseKind(kind), index));
     }
     switch (k) {
     case Kind::C: {
@@ -74,11 +74,12 @@ MeasurementSpec GetVariableMeasurement(const TaskModel& t, Kind k, int index, in
             ReportItemIndexError(proc, kind, index, component);
             return {};
         }
-        return ParseMeasurementSpec(t.Components.ConcSource.At(row, component), GetVariableUnit(ParseKind(kind), index));
+        return ParseMeasurementSpec(t, t.Components.ConcSource.At(row, component),
+                                    GetVariableUnit(t, ParseKind(kind), index));
     }
     case Kind::E: case Kind::Q: case Kind::HTC: case Kind::NR: case Kind::RE: case Kind::IMB: {
         MeasurementSpec unitOnly;
-        unitOnly.Unit = GetVariableUnit(ParseKind(kind), index);
+        unitOnly.Unit = GetVariableUnit(t, ParseKind(kind), index);
         return unitOnly;
     }
     default:

@@ -23,8 +23,8 @@ struct TaskModel;
 // which have no definition field, only the unit of the kind; for other kinds
 // nothing.
 MeasurementSpec GetVariableMeasurement(Kind kind, int index, int component = 0);
-// The same read from the definitions of `task`; the default unit is the
-// program task's unit of the item.
+// The same read from the definitions of `task`; the default unit is that
+// task's unit of the item.
 MeasurementSpec GetVariableMeasurement(const TaskModel& task, Kind kind, int index, int component = 0);
 
 // Stores a definition text (S, MF, HF, M, T, P, X, EPS, V: the item's Source;

@@ -560,7 +560,7 @@ void frmImp2::ApplyEnabling()
 void frmImp2::ShowFirst()
 {
     QString start, end;
-    PeriodCaptions(firstStart_, start, end);
+    PeriodCaptions(gTask, firstStart_, start, end);
     lblOpening2_->setText(start);
     lblOpening3_->setText(end);
 }
@@ -568,14 +568,14 @@ void frmImp2::ShowFirst()
 void frmImp2::ShowLast()
 {
     QString start, end;
-    PeriodCaptions(lastStart_, start, end);
+    PeriodCaptions(gTask, lastStart_, start, end);
     lblClosing2_->setText(start);
     lblClosing3_->setText(end);
 }
 
 void frmImp2::WholeInterval()
 {
-    const CyclePeriods span = WholeCycleSpan(rememberedFirst_, rememberedLast_, Now());
+    const CyclePeriods span = WholeCycleSpan(gTask, rememberedFirst_, rememberedLast_, Now());
     firstStart_ = span.first;
     lastStart_ = span.last;
     rememberedLast_ = span.last;
@@ -595,7 +595,7 @@ void frmImp2::OfferSourceSpan()
         CloseHistoryDb(false);
         if (!stored)
             return;
-        const CyclePeriods week = StoredWeekSpan(first, last);
+        const CyclePeriods week = StoredWeekSpan(gTask, first, last);
         rememberedFirst_ = week.first;
         rememberedLast_ = week.last;
     } else {
@@ -747,12 +747,13 @@ void frmImp2::cmdOK_Click()
     if (gImportOnly)
         copy = gTask;
 
-    // 6. The span; a once-a-day span without its hour is refused.
+    // 6. The span of the program's task; a once-a-day span without its hour is refused.
+    const TaskRecords records = ProgramTaskRecords();
     SwapCycleStarts(firstStart_, lastStart_);
     ShowFirst();
     ShowLast();
     const CycleSpanKind kind = choice.span;
-    const CycleSpan span = ResolveCycleSpan(kind, firstStart_, lastStart_, choice.hour);
+    const CycleSpan span = ResolveCycleSpan(records.task, kind, firstStart_, lastStart_, choice.hour);
     if (!span.ok) {
         Beep();
         gImportOnly = false;
@@ -834,14 +835,13 @@ void frmImp2::cmdOK_Click()
                                   : DefaultPeriodSteps(&gGridData);
 
     // 15., 16. The periods, on the program's task records.
-    const TaskRecords records = ProgramTaskRecords();
     gSilentRun = true;
     ClearTextSourceCache();
     bool failed = false;
     bool interrupted = false;
     QString message;
     for (double t = span.first; NotLaterThan(t, span.last);) {
-        const double next = NextCycleStart(kind, t);
+        const double next = NextCycleStart(records.task, kind, t);
         if (!NotLaterThan(next, span.last))
             gSilentRun = false;
         message.clear();

@@ -698,7 +698,7 @@ void frmImp::cmdCheck_Click()
     const QString log = gRunFiles.InteractiveLog;
     gRunFiles.RunLog = log;
     WriteErrorsWarnings(log, true, SpaceOutText(GetText(712)));
-    const bool passed = CheckImportSources(QString());
+    const bool passed = CheckImportSources(gTask, QString());
     CloseSourceConnections();
     QApplication::restoreOverrideCursor();
     if (passed) {

@@ -209,7 +209,7 @@ StringTable ListMeasuredReferences(int stream)
 StringTable ListUsedSources()
 {
     QList<QStringList> rows;
-    for (const QString& id : ListUsedSourceIds())
+    for (const QString& id : ListUsedSourceIds(gTask))
         rows.append({id});
     return TableFromRows(rows, 1);
 }

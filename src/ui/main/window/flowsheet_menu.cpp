@@ -68,7 +68,7 @@ bool CheckImportSources()
     // A task that names no source has nothing to reach; the others are
     // checked for the period that ends today at 00:00, their messages going
     // into the run log.
-    const bool passed = CheckImportSources(QString());
+    const bool passed = CheckImportSources(gTask, QString());
     CloseSourceConnections();
     return passed;
 }
