@@ -10,12 +10,13 @@
 //                     ToolRunGuard guard(records);     // task and solutions kept
 //                     gAppState.LibraryMode = true;    // set what the tool needs
 //                     gSilentRun = true;
-//                     for (...) { ...; RunTaskForTool(panels); guard.restoreTask(); }
+//                     for (...) { ...; RunTaskForTool(panels, stockTable); guard.restoreTask(); }
 //
 //  ToolRunFlagsGuard the same for the flags alone.
 //
 //  RunTaskForTool the one call of a tool in place of RunBase: it solves the
 //                 task, showing its progress in the panels the tool was
+//                 given and listing its stock rows in the table it was
 //                 given, and returns run code, QMIN and status together. Tests
 //                 install a scripted runner (SetToolRunner) that returns the
 //                 codes, QMIN and statuses they need and may look at or change
