@@ -97,7 +97,7 @@ MonteCarloOutcome Analyse(int runs, bool history, Timed& timed, const MonteCarlo
     const ToolRunner previous = SetToolRunner([&timed](StatusPanels*) {
         const Clock::time_point start = Clock::now();
         ToolRunResult result;
-        result.code = RunBase(0);
+        result.code = RunBase();
         result.solved = RunSolved();
         result.qmin = GetQmin();
         timed.solveSeconds += std::chrono::duration<double>(Clock::now() - start).count();

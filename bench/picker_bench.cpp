@@ -30,7 +30,7 @@ void MakeTask(int streams)
 void AskForMaterialStream(int streams)
 {
     gSelection = SelectionRequest {};
-    gSelection.Kind = QStringLiteral("MF");
+    gSelection.Code = PickCode::MF;
     gSelection.Id = QStringLiteral("S%1").arg(streams / 2);
 }
 

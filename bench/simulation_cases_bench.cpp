@@ -83,7 +83,7 @@ void SimulationCaseRun(benchmark::State& state)
     const ToolRunner previous = SetToolRunner(bench::TimedToolRunner(solveSeconds, solvedRows));
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        const bool written = !TaskSimulations(ProgramTaskRecords(), 1, nullptr).isEmpty();
+        const bool written = !TaskSimulations(ProgramTaskRecords(), 1, nullptr, nullptr).isEmpty();
         totalSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         if (!bench::RunDid(state, written, "the case wrote no workbook"))
             break;

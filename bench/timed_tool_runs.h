@@ -15,7 +15,7 @@ inline ToolRunner TimedToolRunner(double& seconds, int& solved)
     return [&seconds, &solved](StatusPanels* panels) {
         const auto start = std::chrono::steady_clock::now();
         ToolRunResult result;
-        result.code = RunBase(panels, 0);
+        result.code = RunBase(panels, nullptr, 0);
         result.solved = RunSolved();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         solved += result.solved ? 1 : 0;

@@ -113,17 +113,17 @@ void ResetWindowMode()
 
 }  // namespace
 
-PeriodSteps DefaultPeriodSteps()
+PeriodSteps DefaultPeriodSteps(Table2D<QString>* stockTable)
 {
     PeriodSteps steps;
     steps.checkTask = [] { return IsTaskOK(QString(), QStringLiteral("... ")); };
-    steps.solve = [](int variant, StatusPanels* form) {
+    steps.solve = [stockTable](int variant, StatusPanels* form) {
         // Without a form the variant's run is silent.
         if (variant > 0) {
             const auto& calculate = variantCalculation().calculate;
             return calculate && calculate(variant, nullptr);
         }
-        RunBase(form);
+        RunBase(form, stockTable);
         return RunSolved();
     };
     steps.storeHistory = [](StatusPanels* form, bool measuredOnly) {

@@ -86,8 +86,9 @@ struct PeriodSteps {
     std::function<bool(StatusPanels* form)> exportResults;
 };
 // The program's own steps: IsTaskOK, RunBase or the variant calculation,
-// SaveTaskToHistory and RunExport.
-PeriodSteps DefaultPeriodSteps();
+// SaveTaskToHistory and RunExport. The base case's run lists its stock rows
+// in `stockTable` (see RunBase; the caller's grid).
+PeriodSteps DefaultPeriodSteps(Table2D<QString>* stockTable = nullptr);
 
 // Processes the period that ends at gAppState.DataTime on the caller's task
 // records: the task is imported, checked and solved, kept as the saved task

@@ -200,7 +200,7 @@ void ListResultItemTexts(QList<int>& numbers, QStringList& texts)
     }
 }
 
-ItemList ListHistItems(int kind, bool byItem)
+ItemList ListHistItems(int kind, bool byItem, const MacronodeSolve& solve)
 {
     const TaskModel& t = gTask;
     switch (kind) {
@@ -234,7 +234,7 @@ ItemList ListHistItems(int kind, bool byItem)
     case 14:
         return ListBalanceNodes(byItem);
     case 15:
-        return ListMacronodes();
+        return ListMacronodes(solve);
     default:
         return emptyList();
     }

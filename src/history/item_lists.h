@@ -18,6 +18,7 @@
 
 namespace voran {
 
+class StatusPanels;
 struct TrendSeries;
 
 inline constexpr int kHistKindCount = 16;
@@ -34,7 +35,16 @@ struct ItemList {
     QStringList Names;
 };
 
-ItemList ListHistItems(int kind, bool byItem = false);
+// What the caller of a list of kind 15 hands the silent solve behind it: the
+// panels that show the solve's progress, and the table that receives the
+// rows of the opening stocks it still needs (see AddStockCompanions; none: a
+// table of the list's own). The other kinds solve nothing.
+struct MacronodeSolve {
+    StatusPanels* panels = nullptr;
+    Table2D<QString>* stockTable = nullptr;
+};
+
+ItemList ListHistItems(int kind, bool byItem = false, const MacronodeSolve& solve = {});
 int CountHistItems(int kind);
 // Caption (language text) and unit text of a kind; kind 11 gives "*" and
 // "*", kind 15 nothing. Always empties gResultSheet.SubItem.
@@ -62,7 +72,7 @@ ItemList ListBalanceNodes(bool byItem = false);
 // Found on first use by a silent solve of the task and the topology
 // analysis; the task and the solver record are put back however it ends. A
 // task that cannot be solved lists nothing (and is tried again next time).
-ItemList ListMacronodes();
+ItemList ListMacronodes(const MacronodeSolve& solve);
 // Drops the macronodes found for the task before (a task is opened).
 void ForgetMacronodeList();
 

@@ -65,7 +65,7 @@ private:
 
 // Solves the task silently and runs the topology analysis on it: the group
 // texts (element 0 empty); false when the task cannot be solved.
-bool AnalyzeSolvedTopology(QStringList& groups)
+bool AnalyzeSolvedTopology(const MacronodeSolve& solve, QStringList& groups)
 {
     groups = QStringList {QString()};
     const SilentSolveScope scope;
@@ -80,7 +80,8 @@ bool AnalyzeSolvedTopology(QStringList& groups)
     // Opening stocks from the stocks' own values: the list asks nobody and
     // reads no history.
     StockStartValues meters;
-    if (AddStockCompanions(kStockOwnValues, meters) != -1)
+    static Table2D<QString> ownStockRows;
+    if (AddStockCompanions(kStockOwnValues, meters, solve.stockTable ? *solve.stockTable : ownStockRows) != -1)
         return false;
     gFactorMassFlow *= t.PeriodFactor;
     gFactorHeatFlow *= t.PeriodFactor;
@@ -89,7 +90,7 @@ bool AnalyzeSolvedTopology(QStringList& groups)
     t.InternalUnits = -1;
     CopySolverLimits();
     gSolver.SQPD = 0;
-    const int code = Solve(runServices().CallerPanels ? runServices().CallerPanels() : nullptr, 0);
+    const int code = Solve(solve.panels, 0);
     if (code != 0) {
         WriteDebugLog({QStringLiteral("ListMacronodes: the task cannot be solved (%1)").arg(code)});
         return false;
@@ -104,14 +105,14 @@ bool AnalyzeSolvedTopology(QStringList& groups)
 
 }  // namespace
 
-ItemList ListMacronodes()
+ItemList ListMacronodes(const MacronodeSolve& solve)
 {
     // Without nodes and streams there is no topology to analyse.
     if (gTask.Nodes.Count < 1 || gTask.Streams.Count < 1)
         return ItemList {{0}, {QString()}};
     if (!gMacronodesKnown) {
         try {
-            gMacronodesKnown = AnalyzeSolvedTopology(gMacronodeCache);
+            gMacronodesKnown = AnalyzeSolvedTopology(solve, gMacronodeCache);
         } catch (const std::exception& e) {
             WriteDebugLog({QStringLiteral("ListMacronodes: ") + QString::fromLocal8Bit(e.what())});
             gMacronodesKnown = false;

@@ -93,8 +93,8 @@ void BuildTempTask(const QString& kind, int excluded, const QList<Reading>& read
 
 }  // namespace
 
-ReadingsSolve SolveReadingsInTempTask(StatusPanels* panels, const QString& readingKind, int excluded,
-                                      const QList<Reading>& readings)
+ReadingsSolve SolveReadingsInTempTask(StatusPanels* panels, Table2D<QString>* stockTable, const QString& readingKind,
+                                      int excluded, const QList<Reading>& readings)
 {
     ReadingsSolve result;
     if (readings.size() < 2)
@@ -107,7 +107,7 @@ ReadingsSolve SolveReadingsInTempTask(StatusPanels* panels, const QString& readi
         gSilentRun = true;
         // The user equations alone: no component, heat or hydraulic balances.
         PrepareSolverSettings(0, 0, false);
-        RunBase(panels);
+        RunBase(panels, stockTable);
         if (RunSolved()) {
             result.solved = true;
             result.qmin = GetQmin();

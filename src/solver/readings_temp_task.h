@@ -4,6 +4,7 @@
 // The averages of the equation language reach it through the solver they
 // are given at start-up.
 
+#include "core/task/task.h"
 #include "equations/equations.h"
 
 namespace voran {
@@ -11,8 +12,8 @@ namespace voran {
 class StatusPanels;
 
 // The run of the temporary task shows its progress in `panels` (none when
-// nullptr).
-ReadingsSolve SolveReadingsInTempTask(StatusPanels* panels, const QString& readingKind, int excluded,
-                                      const QList<Reading>& readings);
+// nullptr) and lists its stock rows in `stockTable` (see RunBase).
+ReadingsSolve SolveReadingsInTempTask(StatusPanels* panels, Table2D<QString>* stockTable, const QString& readingKind,
+                                      int excluded, const QList<Reading>& readings);
 
 }  // namespace voran

@@ -27,12 +27,20 @@ namespace {
 // and the texts of an interruption.
 struct RunState {
     StatusPanels* panels = nullptr;
+    Table2D<QString>* stockTable = nullptr;
     QString mark;
     int code = 0;
     QString interruption;
 };
 
 bool interactive() { return !gAppState.unattended(); }
+
+// The stock rows of a run whose caller hands it no table: nothing shows them.
+Table2D<QString>& runsOwnStockTable()
+{
+    static Table2D<QString> own;
+    return own;
+}
 
 void restoreBeforeRun(const TaskModel& before)
 {
@@ -72,7 +80,7 @@ bool prepareAndSolve(RunState& r, const TaskModel& before, int meterMode, StockS
         return true;
     // The rate factor of the period; BalanceStart becomes its start.
     t.PeriodFactor = GetIntervalSeconds(t.BalanceStart);
-    if (AddStockCompanions(meterMode, meters) != -1)
+    if (AddStockCompanions(meterMode, meters, r.stockTable ? *r.stockTable : runsOwnStockTable()) != -1)
         return true;
     gFactorMassFlow *= t.PeriodFactor;
     gFactorHeatFlow *= t.PeriodFactor;
@@ -219,13 +227,14 @@ bool RunSolved() { return gTask.Solved == -1; }
 
 bool RunConverged() { return RunSolved() && SolveConverged(); }
 
-int RunBase(StatusPanels* panels, int timeLimit)
+int RunBase(StatusPanels* panels, Table2D<QString>* stockTable, int timeLimit)
 {
     StockStartValues meters;
-    return RunBase(panels, 0, meters, timeLimit);
+    return RunBase(panels, stockTable, 0, meters, timeLimit);
 }
 
-int RunBase(StatusPanels* panels, int meterMode, StockStartValues& meters, int timeLimit)
+int RunBase(StatusPanels* panels, Table2D<QString>* stockTable, int meterMode, StockStartValues& meters,
+            int timeLimit)
 {
     // The run's logs and reports stay open until it ends, and its settings
     // files are read once.
@@ -241,6 +250,7 @@ int RunBase(StatusPanels* panels, int meterMode, StockStartValues& meters, int t
         ForgetAverages();
     RunState r;
     r.panels = panels;
+    r.stockTable = stockTable;
     r.mark = QStringLiteral("1");
     r.interruption = RunText(1163, "Interrupted due to error !");
     meters.Names.clear();

@@ -15,19 +15,22 @@ namespace voran {
 class StatusPanels;
 
 // The run shows its progress in `panels` and hands them to the offers after
-// it (none when nullptr). meterMode and meters are handed to
-// AddStockCompanions (ordinary callers: 0 and empty lists; it fills the
-// lists). timeLimit in seconds, 0 = none.
+// it (none when nullptr). `stockTable` receives the rows of the opening
+// stocks the run still needs, which the opening-stocks editor shows (the
+// caller's grid; without one a table of the runs' own, which nothing shows).
+// meterMode and meters are handed to AddStockCompanions (ordinary callers: 0
+// and empty lists; it fills the lists). timeLimit in seconds, 0 = none.
 // Result: 0 when no run error occurred; a run code 333..339 (GetRunErrorText)
 // or a negated error number from the solve. 0 is also returned when the run
 // did not solve (no task file, a cancelled data-time prompt, failed
 // pre-processing or unit conversion): callers that need results test
 // RunSolved().
-int RunBase(StatusPanels* panels, int meterMode, StockStartValues& meters, int timeLimit);
+int RunBase(StatusPanels* panels, Table2D<QString>* stockTable, int meterMode, StockStartValues& meters,
+            int timeLimit);
 // The ordinary call: mode 0, no start values given.
-int RunBase(StatusPanels* panels, int timeLimit = 0);
-// A run that shows its progress nowhere.
-inline int RunBase() { return RunBase(nullptr); }
+int RunBase(StatusPanels* panels, Table2D<QString>* stockTable, int timeLimit = 0);
+// A run that shows its progress nowhere and keeps its stock rows to itself.
+inline int RunBase() { return RunBase(nullptr, nullptr); }
 
 // True when the task holds the results of a successful run (Solved = -1).
 bool RunSolved();

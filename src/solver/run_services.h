@@ -45,13 +45,6 @@ struct RunServices {
     std::function<Table2D<QString>()> ResultsTable;
     // Writes the current task beside the task file under its name + suffix.
     std::function<bool(const QString& suffix)> WriteTaskCopy;
-    // The panels of the window that shows the program's calculations, for a
-    // solve that no caller hands any (the silent solve behind the
-    // macronode list).
-    std::function<StatusPanels*()> CallerPanels;
-    // The table the opening-stocks editor shows (the program's grid): a run
-    // lists in it the start values of its stocks that it still needs.
-    std::function<Table2D<QString>&()> StockTable;
 };
 
 RunServices& runServices();

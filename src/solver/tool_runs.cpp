@@ -64,12 +64,12 @@ void ToolRunGuard::restoreTask() const
         records_.task = task_;
 }
 
-ToolRunResult RunTaskForTool(StatusPanels* panels)
+ToolRunResult RunTaskForTool(StatusPanels* panels, Table2D<QString>* stockTable)
 {
     if (installedRunner())
         return installedRunner()(panels);
     ToolRunResult result;
-    result.code = RunBase(panels, 0);
+    result.code = RunBase(panels, stockTable, 0);
     result.solved = RunSolved();
     result.qmin = GetQmin();
     int quality = 0, reserved = 0;

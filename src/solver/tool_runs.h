@@ -10,12 +10,13 @@
 //                     ToolRunGuard guard(records);     // task and solutions kept
 //                     gAppState.LibraryMode = true;    // set what the tool needs
 //                     gSilentRun = true;
-//                     for (...) { ...; RunTaskForTool(panels); guard.restoreTask(); }
+//                     for (...) { ...; RunTaskForTool(panels, stockTable); guard.restoreTask(); }
 //
 //  ToolRunFlagsGuard the same for the flags alone.
 //
 //  RunTaskForTool the one call of a tool in place of RunBase: it solves the
 //                 task, showing its progress in the panels the tool was
+//                 given and listing its stock rows in the table it was
 //                 given, and returns run code, QMIN and status together. Tests
 //                 install a scripted runner (SetToolRunner) that returns the
 //                 codes, QMIN and statuses they need and may look at or change
@@ -99,8 +100,9 @@ struct ToolRunResult {
     double qmin = 0;
     int status = 0;
 };
-// `panels` show the run's progress (none when nullptr).
-ToolRunResult RunTaskForTool(StatusPanels* panels);
+// `panels` show the run's progress (none when nullptr); `stockTable` receives
+// its stock rows (see RunBase).
+ToolRunResult RunTaskForTool(StatusPanels* panels, Table2D<QString>* stockTable);
 
 // Replaces the runner (tests); an empty one restores RunBase. Returns the
 // previous one. The runner is given the panels of the run.

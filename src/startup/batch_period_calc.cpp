@@ -12,7 +12,7 @@ namespace voran {
 BatchCalculationServices DefaultBatchCalculationServices()
 {
     BatchCalculationServices services;
-    static_cast<PeriodSteps&>(services) = DefaultPeriodSteps();
+    static_cast<PeriodSteps&>(services) = DefaultPeriodSteps(&gGridData);
     services.grossErrorAnalysis = [](const QString& path, Table2D<QString>& suspects) {
         return AnalGErr(path, suspects);
     };

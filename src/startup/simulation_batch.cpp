@@ -107,13 +107,13 @@ int RunCommandLineSimulation(const SimulationRequest& request, const BatchLine& 
     LoadSources(QString());
     PrepareSolverSettings(variant, gTask.Components.Count > 1 ? 1 : 0, true);
     int status = kExitFailed;
-    const ToolRunResult base = RunTaskForTool(gCallerForm);
+    const ToolRunResult base = RunTaskForTool(gCallerForm, &gGridData);
     if (base.code != 0 || !base.solved) {
         AppendToLog(QString(), QStringLiteral("????"));
         WriteToStandardError(QStringLiteral("The base case of the task was not solved; the run log says why: ")
                              + gRunFiles.RunLog);
     } else {
-        const QString workbook = TaskSimulations(ProgramTaskRecords(), caseText.toInt(), nullptr);
+        const QString workbook = TaskSimulations(ProgramTaskRecords(), caseText.toInt(), nullptr, &gGridData);
         if (!workbook.isEmpty())
             status = kExitOk;
         else

@@ -52,9 +52,10 @@ void installEvaluatorServices()
         [](int source, const QString& tag, double time, bool lastValue, const QString& method, QString& valueText) {
             return ReadSourceValue(source, tag, time, gTask.BalancingPeriod, lastValue, method, valueText);
         });
-    // The temporary task's run shows its progress where the run around it does.
+    // The temporary task's run shows its progress where the run around it
+    // does and lists its stock rows in the program's grid.
     InstallReadingsSolver([](Kind kind, int excluded, const QList<Reading>& readings) {
-        return SolveReadingsInTempTask(gCallerForm, KindCode(kind), excluded, readings);
+        return SolveReadingsInTempTask(gCallerForm, &gGridData, KindCode(kind), excluded, readings);
     });
     InstallParametricSensitivity(ComputeParametricSensitivity);
 }
@@ -74,8 +75,6 @@ void installRunServices()
     s.ReadHistoryValue = ReadHistoryVariableValue;
     s.HistoryHasPeriods = IsHistoryNotEmpty;
     s.OfferSaveToHistory = [](StatusPanels* form) { ConfirmSaveToHistory(form); };
-    s.CallerPanels = [] { return gCallerForm; };
-    s.StockTable = []() -> Table2D<QString>& { return gGridData; };
     s.OfferExport = [](StatusPanels* form) { ConfirmExportAfterRun(form); };
     s.ResultsTable = ResultsToExcel2;
     s.WriteTaskCopy = WriteTaskCopy;
@@ -107,9 +106,9 @@ void installTaskOpenServices()
 void installVariantServices()
 {
     // A variant calculated for a batch period hands the start values it took
-    // over to the period's caller.
+    // over to the period's caller; its runs list their stocks in the grid.
     variantCalculation().calculate = [](int variant, StatusPanels* form) {
-        return variants::CalculateVariantWithImport(ProgramTaskRecords(), variant, form, &gBatchValues);
+        return variants::CalculateVariantWithImport(ProgramTaskRecords(), variant, {form, &gBatchValues, &gGridData});
     };
     variantCalculation().offerExport = [](StatusPanels* form) {
         variants::SaveVariantTaskCopy(ProgramTaskRecords(), form);

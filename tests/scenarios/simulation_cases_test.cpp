@@ -126,7 +126,7 @@ TEST_F(SimulationCasesTest, EachRowEqualsASingleSolveWithItsOwnInputs)
     const ToolRunFlags flags = CurrentToolRunFlags();
     SimulationResults results;
     ASSERT_TRUE(RunSimulationRows(ProgramTaskRecords(), ListSimulationCases(QStringLiteral("1")),
-                                  ReadSimulationCaseData(QStringLiteral("1")), 1, nullptr, results));
+                                  ReadSimulationCaseData(QStringLiteral("1")), 1, nullptr, nullptr, results));
     EXPECT_EQ(gTask, base);
     EXPECT_EQ(CurrentToolRunFlags(), flags);
     ASSERT_EQ(results.cells.Upper1(), 2);
@@ -136,7 +136,7 @@ TEST_F(SimulationCasesTest, EachRowEqualsASingleSolveWithItsOwnInputs)
         for (const auto& [stream, value] : {std::pair {FEED, rows[i][0]}, {TOA, rows[i][1]}, {FROMA, rows[i][2]}})
             if (value > 0)
                 SetMeasuredValue(Kind::S, stream, 0, value);
-        ASSERT_EQ(RunBase(0), 0);
+        ASSERT_EQ(RunBase(), 0);
         ASSERT_TRUE(RunSolved());
         EXPECT_EQ(results.cells(i, 0).toInt(), i + 1);
         EXPECT_DOUBLE_EQ(results.cells(i, 1).toDouble(), GetReconciledValue(Kind::S, PRODUCT)) << i;
@@ -157,7 +157,7 @@ TEST_F(SimulationCasesTest, AFailedRowShowsItsErrorAndLaterRowsStillRun)
     });
     SimulationResults results;
     ASSERT_TRUE(RunSimulationRows(ProgramTaskRecords(), ListSimulationCases(QStringLiteral("1")),
-                                  ReadSimulationCaseData(QStringLiteral("1")), 1, nullptr, results));
+                                  ReadSimulationCaseData(QStringLiteral("1")), 1, nullptr, nullptr, results));
     EXPECT_EQ(feeds, (QList<double> {100, 104, 97}));
     const StringTable texts = SimulationResultTexts(results);
     // Row number, PRODUCT as the run left it, QMIN of the run, no status.
@@ -179,7 +179,7 @@ TEST_F(SimulationCasesTest, AnErrorInsideTheRowsPutsEverythingBack)
     SetToolRunner([](StatusPanels*) -> ToolRunResult { throw std::runtime_error("injected"); });
     SimulationResults results;
     EXPECT_FALSE(RunSimulationRows(ProgramTaskRecords(), ListSimulationCases(QStringLiteral("1")),
-                                   ReadSimulationCaseData(QStringLiteral("1")), 1, nullptr, results));
+                                   ReadSimulationCaseData(QStringLiteral("1")), 1, nullptr, nullptr, results));
     EXPECT_EQ(gTask, base);
     EXPECT_EQ(gTaskSolved.Title, QStringLiteral("earlier solution"));
     EXPECT_EQ(CurrentToolRunFlags(), ToolRunFlags {});
@@ -195,7 +195,7 @@ TEST_F(SimulationCasesTest, AnUnknownReferenceStopsEverythingBeforeTheFirstSolve
         ++runs;
         return ToolRunResult {};
     });
-    EXPECT_TRUE(TaskSimulations(ProgramTaskRecords(), 1, nullptr).isEmpty());
+    EXPECT_TRUE(TaskSimulations(ProgramTaskRecords(), 1, nullptr, nullptr).isEmpty());
     EXPECT_EQ(runs, 0);
     ASSERT_EQ(test::recorder().shown.size(), 1u);
     EXPECT_TRUE(test::recorder().shown[0].text.contains(QStringLiteral("[S<NOPE>], [T<HOT>]")));
@@ -206,7 +206,7 @@ TEST_F(SimulationCasesTest, TheWorkbookHoldsHeadingsWithUnitsAndNumbers)
 {
     defineCase(1, kInputs, kOutputs);
     writeData(1, {QStringLiteral("100,58"), QStringLiteral("97,61")});
-    const QString path = TaskSimulations(ProgramTaskRecords(), 1, nullptr);
+    const QString path = TaskSimulations(ProgramTaskRecords(), 1, nullptr, nullptr);
     ASSERT_EQ(path, file(QStringLiteral("@S1.xlsx")));
     QList<XlsxSheet> book;
     ASSERT_TRUE(ReadXlsxWorkbook(path, book));

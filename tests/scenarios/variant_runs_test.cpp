@@ -147,7 +147,7 @@ TEST_F(VariantRuns, AVariantIsCalculatedWithoutChangingTheCallersTask)
         gTaskSaved.Title = QStringLiteral("as the main window saved it");
         const TaskModel saved = gTaskSaved;
         TaskModel caller = gTask;
-        EXPECT_TRUE(variants::CalculateVariantWithImport(ProgramTaskRecords(), 1, nullptr)) << debug;
+        EXPECT_TRUE(variants::CalculateVariantWithImport(ProgramTaskRecords(), 1, {})) << debug;
         caller.Variant.Id = 1;
         EXPECT_TRUE(gTask == caller) << debug;
         EXPECT_TRUE(gTaskSaved == saved) << debug;
@@ -168,7 +168,7 @@ TEST_F(VariantRuns, AFailingBaseRunBeepsAndCalculatesNothing)
     storeVariant(1, 1);
     scriptRuns(1);
     TaskModel caller = gTask;
-    EXPECT_FALSE(variants::CalculateVariantWithImport(ProgramTaskRecords(), 1, nullptr));
+    EXPECT_FALSE(variants::CalculateVariantWithImport(ProgramTaskRecords(), 1, {}));
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(recorder().beeps, 1);
     caller.Variant.Id = 1;
@@ -294,7 +294,7 @@ TEST_F(VariantRuns, AVariantThatIsNotStoredIsRefused)
 {
     scriptRuns(0);
     gAppState.AutomaticMode = true;
-    EXPECT_FALSE(variants::CalculateVariantWithImport(ProgramTaskRecords(), 3, nullptr));
+    EXPECT_FALSE(variants::CalculateVariantWithImport(ProgramTaskRecords(), 3, {}));
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(runLog().contains(GetText(9413).arg(3)));
 }
@@ -328,7 +328,7 @@ TEST_F(VariantRuns, ADamagedVariantsFileIsNamedAndLeftAsItIs)
         ASSERT_TRUE(c.damage()) << c.what;
         const QByteArray damaged = test::readFile(file);
         QFile::remove(gRunFiles.RunLog);
-        EXPECT_FALSE(variants::CalculateVariantWithImport(ProgramTaskRecords(), 1, nullptr)) << c.what;
+        EXPECT_FALSE(variants::CalculateVariantWithImport(ProgramTaskRecords(), 1, {})) << c.what;
         CloseVariantsDb();
         EXPECT_EQ(runs, 0) << c.what;
         EXPECT_TRUE(runLog().contains(GetText(9383).arg(file).arg(1))) << c.what << runLog().toStdString();

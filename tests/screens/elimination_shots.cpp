@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     gTaskFile.Folder = folder;
     gTaskFile.Name = QStringLiteral("MASSBAL");
     gTaskFile.Extension = QStringLiteral(".BDT");
-    if (!OpenTask() || RunBase(0) != 0)
+    if (!OpenTask() || RunBase() != 0)
         return 1;
     gTask = gTaskSolvedInternal;
     gSolver.GrossErrorLevel = 0.1;

@@ -16,7 +16,7 @@ namespace {
 SelectionRequest Request(const QString& kind)
 {
     SelectionRequest r;
-    r.Kind = kind;
+    r.Code = ParsePickCode(kind);
     return r;
 }
 

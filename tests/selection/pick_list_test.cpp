@@ -26,7 +26,7 @@ QStringList Ids(const StringTable& table)
 SelectionRequest Request(const QString& kind, const QString& id = QString(), int itemIndex = 0)
 {
     SelectionRequest r;
-    r.Kind = kind;
+    r.Code = ParsePickCode(kind);
     r.Id = id;
     r.ItemIndex = itemIndex;
     return r;
@@ -247,19 +247,19 @@ TEST_F(PickListTest, VariablesWithStatusAnswerTheirKind)
 
     SelectionRequest r = Request(QStringLiteral("PSN"));
     TakePickedRow(r, list, concentration);
-    EXPECT_EQ(r.Kind, QStringLiteral("C"));
+    EXPECT_EQ(r.ChosenKind, Kind::C);
     EXPECT_EQ(r.Id, QStringLiteral("S1:W"));
     EXPECT_EQ(r.Text, QStringLiteral("Water"));
     EXPECT_EQ(gLastPickedId, QStringLiteral("W<S1>"));
 
     r = Request(QStringLiteral("PSN"));
     TakePickedRow(r, list, extent);
-    EXPECT_EQ(r.Kind, QStringLiteral("NR"));
+    EXPECT_EQ(r.ChosenKind, Kind::NR);
     EXPECT_EQ(r.Id, QStringLiteral("N5:R1"));
 
     r = Request(QStringLiteral("PSN"));
     TakePickedRow(r, list, stream);
-    EXPECT_EQ(r.Kind, QStringLiteral("MF"));
+    EXPECT_EQ(r.ChosenKind, Kind::MF);
     EXPECT_EQ(r.Id, QStringLiteral("2A"));
 
     const PickList measured = Pick(QStringLiteral("PSM"));
@@ -357,15 +357,15 @@ TEST_F(PickListTest, CopyMenu)
     EXPECT_TRUE(gLastPickedId.isEmpty());
     EXPECT_EQ(BuildCopyMenu(r, streams, 1).firstValue, QStringLiteral("#U:[C<S1:>]"));
 
-    r.Kind = QStringLiteral("MF");
+    r.Code = ParsePickCode(QStringLiteral("MF"));
     EXPECT_EQ(BuildCopyMenu(r, streams, 1).firstValue, QStringLiteral("#U:[S<S1>]"));
-    r.Kind = QStringLiteral("T");
+    r.Code = ParsePickCode(QStringLiteral("T"));
     EXPECT_EQ(BuildCopyMenu(r, streams, 1).firstValue, QStringLiteral("#U:[T<S1>]"));
     gLastPickedId = QStringLiteral("N5");
-    r.Kind = QStringLiteral("NR");
+    r.Code = ParsePickCode(QStringLiteral("NR"));
     EXPECT_EQ(BuildCopyMenu(r, streams, 1).firstValue, QStringLiteral("#U:[NR<N5:S1>]"));
     gLastPickedId = QStringLiteral("W");
-    r.Kind = QStringLiteral("C");
+    r.Code = ParsePickCode(QStringLiteral("C"));
     EXPECT_EQ(BuildCopyMenu(r, streams, 1).firstValue, QStringLiteral("#U:[C<S1>]"));
     EXPECT_EQ(gLastPickedId, QStringLiteral("W"));
     // A row without ID opens no menu.

@@ -31,8 +31,8 @@ protected:
         gSelection = SelectionRequest {};
         test::recorder().clear();
         test::recorder().onModal(QStringLiteral("frmSelec"), [this] {
-            ASSERT_FALSE(answers.empty()) << "unexpected pick of " << gSelection.Kind.toStdString();
-            asked.append(gSelection.Kind + u' ' + gSelection.Id);
+            ASSERT_FALSE(answers.empty()) << "unexpected pick of " << PickCodeText(gSelection.Code).toStdString();
+            asked.append(PickCodeText(gSelection.Code) + u' ' + gSelection.Id);
             const QString answer = answers.front();
             answers.pop_front();
             gCancelled = answer.isEmpty();

@@ -37,8 +37,6 @@ protected:
         ASSERT_TRUE(test::loadStockTask(folder_, task_));
         // As the run sets them before it adds the companions.
         gTask.PeriodFactor = GetIntervalSeconds(gTask.BalanceStart);
-        // The editor shows the program's grid, as start-up has it.
-        runServices().StockTable = []() -> Table2D<QString>& { return gGridData; };
     }
     void TearDown() override
     {
@@ -46,7 +44,6 @@ protected:
         gHistoryDb = HistoryDbState{};
         gAppState = AppState{};
         gSilentRun = false;
-        runServices().StockTable = {};
         test::recorder().clear();
     }
     QString runLog() { return QString::fromUtf8(test::readFile(gRunFiles.RunLog)); }
@@ -60,7 +57,7 @@ TEST_F(StockCompanionsTest, ATaskWithoutStockStreamsIsLeftAsItIs)
     ASSERT_TRUE(test::loadExampleForRun(test::freshFolder(QStringLiteral("nostock")), QStringLiteral("MASSBAL")));
     const TaskModel before = gTask;
     StockStartValues values;
-    EXPECT_EQ(AddStockCompanions(kStockFromHistory, values), -1);
+    EXPECT_EQ(AddStockCompanions(kStockFromHistory, values, gGridData), -1);
     EXPECT_EQ(gTask, before);
     EXPECT_EQ(values.Names, QStringList{QString()});
 }
@@ -74,7 +71,7 @@ TEST_F(StockCompanionsTest, TheCompanionRunsBackFixedWithTheOpeningStockOfTheHis
     gAppState.AutomaticMode = true;
     const int streams = gTask.Streams.Count;
     StockStartValues values;
-    ASSERT_EQ(AddStockCompanions(kStockFromHistory, values), -1);
+    ASSERT_EQ(AddStockCompanions(kStockFromHistory, values, gGridData), -1);
     const int c = streams + 1;
     ASSERT_EQ(gTask.Streams.Count, c);
     EXPECT_EQ(gTask.Streams.Name[c], QStringLiteral("T1&PZ"));
@@ -109,7 +106,7 @@ TEST_F(StockCompanionsTest, TwoStockStreamsSharingAModelTemperatureShareOneCompa
     t.ModelTemperature[second].Variable = 1;
     t.StockCount = CountStockStreams(true);
     StockStartValues values;
-    ASSERT_EQ(AddStockCompanions(kStockOwnValues, values), -1);
+    ASSERT_EQ(AddStockCompanions(kStockOwnValues, values, gGridData), -1);
     EXPECT_EQ(values.Names, QStringList({"M&T1&PZ", "T&TT&PZ", "M&T2&PZ"}));
     EXPECT_EQ(values.Values, QStringList({"500", "20", "80"}));
     ASSERT_EQ(t.Temperatures.Count, 2);
@@ -125,12 +122,12 @@ TEST_F(StockCompanionsTest, GivenValuesAreTakenByPositionAndABlankOneIsRefused)
 {
     const TaskModel before = gTask;
     StockStartValues values{{}, {}, {QStringLiteral("450")}};
-    ASSERT_EQ(AddStockCompanions(kStockGivenValues, values), -1);
+    ASSERT_EQ(AddStockCompanions(kStockGivenValues, values, gGridData), -1);
     EXPECT_EQ(gTask.Streams.MeasuredValue[gTask.Streams.Count], 450);
 
     gTask = before;
     values.Values = QStringList{QStringLiteral(" ")};
-    EXPECT_EQ(AddStockCompanions(kStockGivenValues, values), 0);
+    EXPECT_EQ(AddStockCompanions(kStockGivenValues, values, gGridData), 0);
     EXPECT_EQ(gTask, before);
     EXPECT_TRUE(runLog().contains(QStringLiteral("T1&PZ"))) << runLog().toStdString();
 }
@@ -142,7 +139,7 @@ TEST_F(StockCompanionsTest, AMissingOpeningStockIsNeverBalanced)
 {
     const TaskModel before = gTask;
     gAppState.AutomaticMode = true;
-    EXPECT_EQ(RunBase(), 0);
+    EXPECT_EQ(RunBase(nullptr, &gGridData), 0);
     EXPECT_FALSE(RunSolved());
     EXPECT_EQ(gTask, before);
     EXPECT_TRUE(runLog().contains(GetText(9613) + QStringLiteral(" T1&PZ (01.01.2024 06:00)")))
@@ -151,7 +148,7 @@ TEST_F(StockCompanionsTest, AMissingOpeningStockIsNeverBalanced)
     gAppState.AutomaticMode = false;
     gSilentRun = true;
     test::recorder().scriptAnswer(MsgAnswer::No);
-    EXPECT_EQ(RunBase(), 0);
+    EXPECT_EQ(RunBase(nullptr, &gGridData), 0);
     EXPECT_FALSE(RunSolved());
     EXPECT_EQ(gTask, before);
     EXPECT_TRUE(test::recorder().modalsShown.isEmpty());
@@ -160,7 +157,7 @@ TEST_F(StockCompanionsTest, AMissingOpeningStockIsNeverBalanced)
     test::recorder().clear();
     test::recorder().onModal(QStringLiteral("frmEdit"), [] { gCancelled = false; });
     test::recorder().scriptAnswer(MsgAnswer::Yes);
-    EXPECT_EQ(RunBase(), 0);
+    EXPECT_EQ(RunBase(nullptr, &gGridData), 0);
     EXPECT_FALSE(RunSolved());
     EXPECT_EQ(gTask, before);
     ASSERT_EQ(test::recorder().shown.size(), 2u);
@@ -176,7 +173,7 @@ TEST_F(StockCompanionsTest, AMissingOpeningStockIsNeverBalanced)
         gCancelled = false;
     });
     test::recorder().scriptAnswer(MsgAnswer::Yes);
-    EXPECT_EQ(RunBase(), 0);
+    EXPECT_EQ(RunBase(nullptr, &gGridData), 0);
     ASSERT_TRUE(RunSolved());
     EXPECT_TRUE(runLog().contains(GetText(402) + QStringLiteral(" ")));
 }
@@ -187,7 +184,7 @@ TEST_F(StockCompanionsTest, TheTankBalancesTheChangeOfItsStock)
     ASSERT_TRUE(test::storeOpeningStock(task_.stock, 476));
     gAppState.AutomaticMode = true;
     const TaskModel before = gTask;
-    ASSERT_EQ(RunBase(), 0);
+    ASSERT_EQ(RunBase(nullptr, &gGridData), 0);
     ASSERT_TRUE(RunSolved()) << runLog().toStdString();
     const int c = before.Streams.Count + 1;
     ASSERT_GT(gTaskSolvedInternal.Streams.Count, before.Streams.Count);
@@ -241,7 +238,7 @@ TEST_F(StockCompanionsTest, AnInteractiveRunAsksForThePeriodOfTheStock)
         EXPECT_TRUE(d.DateOnly);
         d.Cancelled = true;
     });
-    EXPECT_EQ(RunBase(), 0);
+    EXPECT_EQ(RunBase(nullptr, &gGridData), 0);
     EXPECT_FALSE(RunSolved());
     EXPECT_EQ(asked, GetText(803) + QStringLiteral("  ( ") + GetText(511).toUpper() + QStringLiteral(" )"));
     EXPECT_EQ(gTask.BalanceEnd, QString());
@@ -251,7 +248,7 @@ TEST_F(StockCompanionsTest, AnInteractiveRunAsksForThePeriodOfTheStock)
         d.DateText = QStringLiteral("01.01.2024");
         d.Cancelled = false;
     });
-    EXPECT_EQ(RunBase(), 0);
+    EXPECT_EQ(RunBase(nullptr, &gGridData), 0);
     setDateDialogRunner({});
     ASSERT_TRUE(RunSolved()) << runLog().toStdString();
     EXPECT_EQ(gTask.BalanceEnd, QStringLiteral("02.01.2024 06:00"));
@@ -271,7 +268,7 @@ TEST_F(StockCompanionsTest, AStockMissingInTheHistoryIsReadFromTheSourcesAtTheSt
         return -1;
     });
     StockStartValues values;
-    const int result = AddStockCompanions(kStockFromHistory, values);
+    const int result = AddStockCompanions(kStockFromHistory, values, gGridData);
     setMeasuredValuesReader({});
     ASSERT_EQ(result, -1);
     EXPECT_EQ(readFor, QStringLiteral("01.01.2024 06:00 automatic"));
@@ -298,7 +295,7 @@ TEST_F(StockCompanionsTest, TheStockTableOutlivesTheImportOfTheMissingValues)
         return -1;
     });
     StockStartValues values;
-    const int result = AddStockCompanions(kStockFromHistory, values);
+    const int result = AddStockCompanions(kStockFromHistory, values, gGridData);
     setMeasuredValuesReader({});
     ASSERT_EQ(result, -1);
     EXPECT_EQ(values.Values, QStringList{QStringLiteral("470")});
@@ -329,7 +326,7 @@ TEST_F(StockCompanionsTest, TheCompanionOfAStockWithComponentsCarriesItsComposit
     gSolver.ComponentBalance = 1;
     gAppState.AutomaticMode = true;
     StockStartValues values;
-    const int result = AddStockCompanions(kStockFromHistory, values);
+    const int result = AddStockCompanions(kStockFromHistory, values, gGridData);
     gSolver.ComponentBalance = 0;
     ASSERT_EQ(result, -1) << runLog().toStdString();
     EXPECT_EQ(values.Names, QStringList({"M&T1&PZ", "C&WATER<T1&PZ>", "C&OIL<T1&PZ>"}));

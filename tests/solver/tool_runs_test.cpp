@@ -112,8 +112,8 @@ TEST_F(ToolRunsTest, AScriptedRunnerAnswersInPlaceOfTheEngine)
     // program shows its calculations in.
     StatusPanels* const toolPanels = reinterpret_cast<StatusPanels*>(&calls);
     gCallerForm = nullptr;
-    const ToolRunResult first = RunTaskForTool(toolPanels);
-    const ToolRunResult second = RunTaskForTool(nullptr);
+    const ToolRunResult first = RunTaskForTool(toolPanels, nullptr);
+    const ToolRunResult second = RunTaskForTool(nullptr, nullptr);
     EXPECT_EQ(first.code, 0);
     EXPECT_TRUE(first.solved);
     EXPECT_DOUBLE_EQ(first.qmin, 0.25);

@@ -832,7 +832,7 @@ void frmImp2::cmdOK_Click()
     request.itemRows = &gGridData;
     const PeriodSteps steps = Steps().checkTask || Steps().solve || Steps().storeHistory || Steps().exportResults
                                   ? Steps()
-                                  : DefaultPeriodSteps();
+                                  : DefaultPeriodSteps(&gGridData);
 
     // 15., 16. The periods, on the program's task records.
     gSilentRun = true;

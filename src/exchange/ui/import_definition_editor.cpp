@@ -486,7 +486,7 @@ bool frmImp::pickReference(int variable, QString& reference)
     // The picker lists the measured variables; the row's own is left out.
     gSelectionSaved = gSelection;
     gSelection = SelectionRequest {};
-    gSelection.Kind = QStringLiteral("MVAR*");
+    gSelection.Code = PickCode::MVARStar;
     gSelection.Id = reference;
     gSelection.ItemIndex = variable;
     gCancelled = true;

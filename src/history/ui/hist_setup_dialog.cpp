@@ -1,10 +1,6 @@
 #include "history/ui/hist_setup_dialog.h"
 
-#include "core/db/db.h"
-#include "core/messages/messages.h"
-#include "core/platform/platform.h"
-#include "core/task/task.h"
-#include "core/util/util.h"
+#include "core/core.h"
 #include "history/group_lists.h"
 #include "history/hist_setup_actions.h"
 #include "history/hist_setup_request.h"
@@ -520,7 +516,9 @@ void frmHist::KindChanged()
     if (kind == kGroup) {
         lstQty_->addItems(GroupNames());
     } else {
-        const ItemList items = ListHistItems(kind);
+        // The macronodes come from a silent solve, shown where the
+        // program's calculations show and listing its stocks in the grid.
+        const ItemList items = ListHistItems(kind, false, MacronodeSolve {gCallerForm, &gGridData});
         QStringList names = items.Names.mid(1);
         if (kind == kImbalance)
             while (!names.isEmpty() && names.last().trimmed().isEmpty())

@@ -144,7 +144,7 @@ RepairEnd repair(KeptRepairState& kept, const QString& pointDate, const std::fun
     kept.noteTaskSaved();
     if (gSources.Count == 0)
         LoadSources(QString());
-    const int code = RunBase(gCallerForm);
+    const int code = RunBase(gCallerForm, &gGridData);
     CloseSourceConnections();
     // A run that failed has said why; there is no solution to test.
     if (code != 0 || !RunSolved())

@@ -54,7 +54,7 @@ double RowError(const QStringList& row)
 TypeTestRun RunTypeTest()
 {
     TypeTestRun run;
-    const int result = RunBase(gCallerForm);
+    const int result = RunBase(gCallerForm, &gGridData);
     run.solved = result == 0 && RunSolved();
     run.qmin = GetQmin();
     if (!run.solved) {
@@ -385,7 +385,7 @@ bool TypeChangeEditing::redefine()
 {
     if (!HasFullRights())
         return false;
-    gSelection.Kind = QStringLiteral("TCH");
+    gSelection.Code = PickCode::TCH;
     gSelection.Text.clear();
     gCancelled = true;
     messages().showModal(QStringLiteral("frmSelec2"));

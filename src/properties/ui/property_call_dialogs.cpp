@@ -151,7 +151,7 @@ void frmPropertyCall::InitObjects()
 
 bool frmPropertyCall::pickInto(Row& row, PickCode kind)
 {
-    gSelection.Kind = PickCodeText(kind);
+    gSelection.Code = kind;
     gSelection.Id = row.text->text();
     gSelection.Text.clear();
     gSelection.ItemIndex = 0;

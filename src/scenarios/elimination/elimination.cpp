@@ -28,11 +28,11 @@ void silenceRuns()
     gSilentRun = true;
 }
 
-ToolRunResult runCandidate(StatusPanels* panels)
+ToolRunResult runCandidate(StatusPanels* panels, Table2D<QString>* stockTable)
 {
     if (gSources.Count == 0)
         LoadSources(QString());
-    const ToolRunResult run = RunTaskForTool(panels);
+    const ToolRunResult run = RunTaskForTool(panels, stockTable);
     CloseSourceConnections();
     return run;
 }
@@ -46,10 +46,11 @@ void call(const std::function<void(const QString&)>& f, const QString& text)
 }  // namespace
 
 void GrossErrorElimination::Load(const TaskRecords& records, const Table2D<QString>& suspectTable,
-                                 StatusPanels* runPanels)
+                                 StatusPanels* runPanels, Table2D<QString>* stockTable)
 {
     records_.emplace(records);
     runPanels_ = runPanels;
+    stockTable_ = stockTable;
     suspects_.clear();
     candidates_.clear();
     trials_.clear();
@@ -169,7 +170,7 @@ int GrossErrorElimination::start(const EliminationProgress& progress)
                 break;
             }
             markCandidate(s);
-            const ToolRunResult run = runCandidate(runPanels_);
+            const ToolRunResult run = runCandidate(runPanels_, stockTable_);
             if (run.code != 0 || !run.solved) {
                 Beep();
                 const QString error = run.code != 0 ? GetRunErrorText(run.code) : GetText(1163);
@@ -227,7 +228,7 @@ GrossErrorElimination::AcceptResult GrossErrorElimination::accept(int trial)
         }
         if (opened) {
             markCandidate(s);
-            runCandidate(runPanels_);
+            runCandidate(runPanels_, stockTable_);
             deleteTrialFiles();
             records_->task.Solved = 0;
         }
@@ -282,7 +283,7 @@ bool GrossErrorElimination::ensureSolution() const
         return true;
     const ToolRunFlags flags = CurrentToolRunFlags();
     silenceRuns();
-    const ToolRunResult run = runCandidate(runPanels_);
+    const ToolRunResult run = runCandidate(runPanels_, stockTable_);
     SetToolRunFlags(flags);
     if (run.code == 0 && run.solved)
         return true;

@@ -74,8 +74,10 @@ public:
     // (gGridData: [row, column], sorted by ascending |test value|; listed
     // last row first), QMIN and redundancy of the solution in memory, the
     // gross-error level, and copies of the task and gTaskFile. The trial runs
-    // show their progress in `runPanels` (none when nullptr).
-    void Load(const TaskRecords& records, const Table2D<QString>& suspectTable, StatusPanels* runPanels = nullptr);
+    // show their progress in `runPanels` (none when nullptr) and list their
+    // stock rows in `stockTable` (see RunBase; the caller's grid).
+    void Load(const TaskRecords& records, const Table2D<QString>& suspectTable, StatusPanels* runPanels = nullptr,
+              Table2D<QString>* stockTable = nullptr);
 
     const QList<EliminationSuspect>& suspects() const { return suspects_; }
     // The chosen candidates: positions in the suspect list, in the order chosen.
@@ -149,6 +151,7 @@ private:
     double level_ = 0;
     int redundancy_ = 0;
     StatusPanels* runPanels_ = nullptr;
+    Table2D<QString>* stockTable_ = nullptr;
     bool stop_ = false;
     bool stopped_ = false;
     bool running_ = false;

@@ -93,7 +93,7 @@ MonteCarloOutcome RunMonteCarlo(const TaskRecords& records, const TaskModel& tas
         }
         gMonteCarloDraw.run = std::uint64_t(j);
         // The runs show no progress in a window of their caller.
-        const ToolRunResult run = RunTaskForTool(nullptr);
+        const ToolRunResult run = RunTaskForTool(nullptr, options.stockTable);
         const double q = gSolver.SumSquares;
         const int r = gSolver.Redundancy;
         const int iterations = gSolver.Iteration;

@@ -26,6 +26,9 @@ struct MonteCarloOptions {
     bool history = false;      // each solved run is stored (storeRun) and notes its period
     int sqpQuadratic = -1;     // the SQP switch (0 / 1); -1 keeps the task's
     int sqpSteps = 0;          // the SQP step count 1..3; 0 keeps the task's
+    // The table the runs list their stock rows in (see RunBase; the caller's
+    // grid); none: a table of the runs' own.
+    Table2D<QString>* stockTable = nullptr;
 };
 
 struct MonteCarloHooks {

@@ -84,8 +84,8 @@ void setRowInputs(const QList<ResolvedReference>& inputs, const StringTable& dat
 }
 
 void runRows(const QList<ResolvedReference>& inputs, const QList<ResolvedReference>& outputs,
-             const StringTable& data, int caseNumber, StatusPanels* form, const ToolRunGuard& guard,
-             SimulationResults& results)
+             const StringTable& data, int caseNumber, StatusPanels* form, Table2D<QString>* stockTable,
+             const ToolRunGuard& guard, SimulationResults& results)
 {
     const int rows = data.Upper1() + 1;
     const int n = int(outputs.size());
@@ -93,7 +93,7 @@ void runRows(const QList<ResolvedReference>& inputs, const QList<ResolvedReferen
     for (int i = 0; i < rows; ++i) {
         showProgress(form, caseNumber, i, rows);
         setRowInputs(inputs, data, i);
-        const ToolRunResult run = RunTaskForTool(form);
+        const ToolRunResult run = RunTaskForTool(form, stockTable);
         results.cells(i, 0) = i + 1;
         if (run.code == 0 && run.solved) {
             for (int k = 0; k < n; ++k)
@@ -142,7 +142,8 @@ StringTable SimulationResultTexts(const SimulationResults& results)
 }
 
 bool RunSimulationRows(const TaskRecords& records, const StringTable& caseRow, const StringTable& data,
-                       int caseNumber, StatusPanels* form, SimulationResults& results)
+                       int caseNumber, StatusPanels* form, Table2D<QString>* stockTable,
+                       SimulationResults& results)
 {
     const QStringList inputRefs = SplitSimulationReferences(caseRow.At(0, CaseInputColumn));
     const QStringList outputRefs = SplitSimulationReferences(caseRow.At(0, CaseOutputColumn));
@@ -164,7 +165,7 @@ bool RunSimulationRows(const TaskRecords& records, const StringTable& caseRow, c
     gSilentRun = true;
     bool done = false;
     try {
-        runRows(inputs, outputs, data, caseNumber, form, guard, results);
+        runRows(inputs, outputs, data, caseNumber, form, stockTable, guard, results);
         done = true;
     } catch (const std::exception& e) {
         guard.restoreTask();
@@ -174,12 +175,12 @@ bool RunSimulationRows(const TaskRecords& records, const StringTable& caseRow, c
     return done;
 }
 
-QString TaskSimulations(const TaskRecords& records, int caseNumber, StatusPanels* form)
+QString TaskSimulations(const TaskRecords& records, int caseNumber, StatusPanels* form, Table2D<QString>* stockTable)
 {
     const StringTable caseRow = ListSimulationCases(QString::number(caseNumber));
     const StringTable data = ReadSimulationCaseData(QString::number(caseNumber));
     SimulationResults results;
-    if (!RunSimulationRows(records, caseRow, data, caseNumber, form, results))
+    if (!RunSimulationRows(records, caseRow, data, caseNumber, form, stockTable, results))
         return {};
     QString title = GetText(2249) + QStringLiteral(" #") + QString::number(caseNumber);
     const QString desc = caseRow.At(0, CaseDescColumn);

@@ -65,14 +65,17 @@ StringTable SimulationResultTexts(const SimulationResults& results);
 // reference is resolved first (unknown names are reported in one message and
 // nothing runs), then each data row is solved with its inputs; the task, the
 // solution copies and the run flags are as before afterwards. form, when given, shows
-// the progress. Writes the workbook and returns its path; empty when nothing
-// was written (no outputs, no data, an unknown reference, a write error).
-QString TaskSimulations(const TaskRecords& records, int caseNumber, StatusPanels* form);
+// the progress; the runs list their stock rows in `stockTable` (see RunBase;
+// the caller's grid, may be null). Writes the workbook and returns its path;
+// empty when nothing was written (no outputs, no data, an unknown reference,
+// a write error).
+QString TaskSimulations(const TaskRecords& records, int caseNumber, StatusPanels* form, Table2D<QString>* stockTable);
 
 // The runs without the workbook: false (nothing run) when a reference is
 // unknown or the case has no outputs or no data.
 bool RunSimulationRows(const TaskRecords& records, const StringTable& caseRow, const StringTable& data,
-                       int caseNumber, StatusPanels* form, SimulationResults& results);
+                       int caseNumber, StatusPanels* form, Table2D<QString>* stockTable,
+                       SimulationResults& results);
 
 // Writes the case's workbook: one sheet with the title, the headings (inputs
 // and outputs with their units, QMIN, status) and per data row its inputs

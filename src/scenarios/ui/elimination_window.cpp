@@ -62,7 +62,7 @@ frmElim::frmElim(QWidget* parent) : FormBase(QStringLiteral("frmElim"), parent)
     // batch mode GEE opened it.
     flagsAtOpen_ = CurrentToolRunFlags();
     gAppState.AutomaticMode = false;
-    model_.Load(ProgramTaskRecords(), gGridData, gCallerForm);
+    model_.Load(ProgramTaskRecords(), gGridData, gCallerForm, &gGridData);
     BuildForm();
     LoadForm(kHelpContext);
     for (int i = 0; i < model_.suspects().size(); ++i)

@@ -281,6 +281,7 @@ void frmMonte::RunMonte()
     status_->setText(GetText(2031) + QStringLiteral("..."));
 
     options.seed = MonteCarloSeed();
+    options.stockTable = &gGridData;
     gMonteCarloDraw.factor = options.factor;
 
     // The analysis logs into its own file; the interactive run log stays.

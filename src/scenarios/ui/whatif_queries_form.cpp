@@ -137,7 +137,7 @@ QLabel* redMark(QWidget* parent, const char* name, const QString& text, const QF
 frmQiR3::frmQiR3(QWidget* parent)
     : FormBase(QStringLiteral("frmQiR3"), parent)
     , status_(new QueriesStatusBar(this))
-    , queries_(ProgramTaskRecords(), status_)
+    , queries_(ProgramTaskRecords(), status_, &gGridData)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     QPalette background = palette();

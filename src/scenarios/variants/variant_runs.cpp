@@ -41,13 +41,13 @@ int refuseTask(TaskModel& task, int step, const TaskModel& kept)
 
 // The base task solved with the variant set aside, in library mode. True
 // when it solved; the task then holds the solution.
-bool solveBaseOfVariant(TaskModel& task, StatusPanels* panels)
+bool solveBaseOfVariant(TaskModel& task, StatusPanels* panels, Table2D<QString>* stockTable)
 {
     const ToolRunFlagsGuard flags;
     const int id = task.Variant.Id;
     task.Variant.Id = 0;
     gAppState.LibraryMode = true;
-    const bool solved = solvedRun(RunTaskForTool(panels));
+    const bool solved = solvedRun(RunTaskForTool(panels, stockTable));
     task.Variant.Id = id;
     return solved;
 }
@@ -98,13 +98,13 @@ void keepDebugCopy(int variant)
 }
 
 // The variant's own run, with the solver's SQPD switch off. True when solved.
-bool solveVariant(const TaskRecords& records, StatusPanels* form, Table2D<QString>* startValues)
+bool solveVariant(const TaskRecords& records, const VariantRunHandOver& handOver)
 {
     const int sqpd = gSolver.SQPD;
     gSolver.SQPD = 0;
     gWhatIfRun = true;
     const bool solved =
-        RunWhatIfModel(records, form ? WhatIfMessages::Interactive : WhatIfMessages::Silent, {form, startValues}) == 0;
+        RunWhatIfModel(records, handOver.panels ? WhatIfMessages::Interactive : WhatIfMessages::Silent, handOver) == 0;
     gWhatIfRun = false;
     gSolver.SQPD = sqpd;
     return solved;
@@ -130,7 +130,7 @@ int RunWhatIfTask(const TaskRecords& records, WhatIfRun& run, const VariantRunHa
         const int kind = task.Variant.Param;
         TaskModel base = task;
         if (kind > 0) {
-            if (!solveBaseOfVariant(task, handOver.panels)) {
+            if (!solveBaseOfVariant(task, handOver.panels, handOver.stockTable)) {
                 run.step = WhatIfBaseRun;
                 task = kept;
                 return run.step;
@@ -146,7 +146,7 @@ int RunWhatIfTask(const TaskRecords& records, WhatIfRun& run, const VariantRunHa
             takeBaseResultsAsStartValues(task, kind, handOver.startValues);
     }
     run.step = WhatIfSolve;
-    if (!solvedRun(RunTaskForTool(handOver.panels))) {
+    if (!solvedRun(RunTaskForTool(handOver.panels, handOver.stockTable))) {
         task = kept;
         return run.step = WhatIfRunFailed;
     }
@@ -179,13 +179,13 @@ namespace {
 // The steps of CalculateVariantWithImport between taking the base task into
 // records.task and giving the caller's task back. True when the variant
 // solved.
-bool calculateFromBase(const TaskRecords& records, int variant, StatusPanels* form, Table2D<QString>* startValues)
+bool calculateFromBase(const TaskRecords& records, int variant, const VariantRunHandOver& handOver)
 {
     records.task.Variant.CalculatedVariant = variant;
     records.task.Variant.Id = 0;
     messages().setBusy(true);
     gWhatIfRun = false;
-    const bool baseSolved = RunWhatIfModel(records, WhatIfMessages::Silent, {form, startValues}) == 0;
+    const bool baseSolved = RunWhatIfModel(records, WhatIfMessages::Silent, handOver) == 0;
     messages().setBusy(false);
     Table2D<QString> baseResults;
     if (baseSolved)
@@ -200,7 +200,7 @@ bool calculateFromBase(const TaskRecords& records, int variant, StatusPanels* fo
         return true;
     prepareVariant(records, variant, baseResults);
     keepDebugCopy(variant);
-    if (!solveVariant(records, form, startValues))
+    if (!solveVariant(records, handOver))
         return false;
     CopyResultStatuses(gVariantLoaded, false);
     return true;
@@ -208,8 +208,7 @@ bool calculateFromBase(const TaskRecords& records, int variant, StatusPanels* fo
 
 }  // namespace
 
-bool CalculateVariantWithImport(const TaskRecords& records, int variant, StatusPanels* form,
-                                Table2D<QString>* startValues)
+bool CalculateVariantWithImport(const TaskRecords& records, int variant, const VariantRunHandOver& handOver)
 {
     // The flags and the caller's form come back on every way out; the
     // solutions stay those of the last run.
@@ -228,7 +227,7 @@ bool CalculateVariantWithImport(const TaskRecords& records, int variant, StatusP
     } else {
         try {
             records.task = gVariantMode ? gSnapTask : caller;
-            ok = calculateFromBase(records, variant, form, startValues);
+            ok = calculateFromBase(records, variant, handOver);
         } catch (const std::exception& e) {
             messages().setBusy(false);
             ReportError(QStringLiteral("CalculateVariantWithImport"), QString(),

@@ -42,12 +42,14 @@ struct WhatIfRun {
 };
 
 // What the caller of a variant or what-if run hands it: the panels that show
-// the runs' progress, and the table that receives the rows a variant takes
-// over from its base run as start values (the batch periods carry them on to
-// the next period). Either may be left out (nullptr).
+// the runs' progress, the table that receives the rows a variant takes over
+// from its base run as start values (the batch periods carry them on to the
+// next period), and the table the runs list their stock rows in (see
+// RunBase; the caller's grid). Any may be left out (nullptr).
 struct VariantRunHandOver {
     StatusPanels* panels = nullptr;
     Table2D<QString>* startValues = nullptr;
+    Table2D<QString>* stockTable = nullptr;
 };
 
 // One solve of records.task. With a variant shown (task.Variant.Id above 0)
@@ -81,10 +83,9 @@ namespace variants {
 // given to the solver stays as task name + "@V" + number + ".BDT". True when
 // the variant was calculated; a failing base run beeps, and a variant that
 // is not stored is refused with a message before anything is solved. The
-// runs show their progress in `form`; `startValues` (when given) receives the
-// rows the variant took over from its base run.
-bool CalculateVariantWithImport(const TaskRecords& records, int variant, StatusPanels* form,
-                                Table2D<QString>* startValues = nullptr);
+// runs show their progress in `handOver.panels` (the form); its start values
+// (when given) receive the rows the variant took over from its base run.
+bool CalculateVariantWithImport(const TaskRecords& records, int variant, const VariantRunHandOver& handOver);
 
 // After a calculated variant: the export offer for its results, with the
 // task and the window mode as they were afterwards. Nothing when the

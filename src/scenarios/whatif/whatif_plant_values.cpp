@@ -177,7 +177,8 @@ bool TakeFromTask(const TaskModel& task, StringTable& table, QString& error)
 }
 
 BaseCase UpdateBaseTask(const TaskRecords& records, const QString& sourceId, double begin, double end,
-                        StringTable& valArr, StringTable& timeArr, StringTable& baseArr, StatusPanels* panels)
+                        StringTable& valArr, StringTable& timeArr, StringTable& baseArr, StatusPanels* panels,
+                        Table2D<QString>* stockTable)
 {
     Q_UNUSED(begin);
     BaseCase result;
@@ -225,7 +226,7 @@ BaseCase UpdateBaseTask(const TaskRecords& records, const QString& sourceId, dou
         showPanel(panels, 2, QStringLiteral("Base-case model..."));
         showPanel(panels, 1, QStringLiteral("Solving model..."));
         messages().setBusy(true);
-        result.solved = RunWhatIfModel(records, WhatIfMessages::Silent, {panels}) == 0;
+        result.solved = RunWhatIfModel(records, WhatIfMessages::Silent, {panels, nullptr, stockTable}) == 0;
         messages().setBusy(false);
         showPanel(panels, 2, QString());
         if (result.solved) {

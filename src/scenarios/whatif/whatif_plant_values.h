@@ -72,8 +72,9 @@ struct BaseCase {
 // records.task, the task solved silently and its results loaded. `timeArr`
 // receives the table as written into the task, `baseArr` the results. Boxes
 // say what went wrong as it happens; the panels (may be null) show the
-// progress.
+// progress, and the run lists its stock rows in `stockTable` (see RunBase).
 BaseCase UpdateBaseTask(const TaskRecords& records, const QString& sourceId, double begin, double end,
-                        StringTable& valArr, StringTable& timeArr, StringTable& baseArr, StatusPanels* panels);
+                        StringTable& valArr, StringTable& timeArr, StringTable& baseArr, StatusPanels* panels,
+                        Table2D<QString>* stockTable);
 
 }  // namespace voran

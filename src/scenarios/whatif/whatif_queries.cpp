@@ -91,8 +91,8 @@ QString MaxDifWarning(const QString& type, const QString& name, double oldVal, d
     }.join(QLatin1Char('\n'));
 }
 
-WhatIfQueries::WhatIfQueries(const TaskRecords& records, StatusPanels* panels)
-    : records_(records), panels_(panels)
+WhatIfQueries::WhatIfQueries(const TaskRecords& records, StatusPanels* panels, Table2D<QString>* stockTable)
+    : records_(records), panels_(panels), stockTable_(stockTable)
 {
 }
 
@@ -217,7 +217,7 @@ QString WhatIfQueries::title() const
 int WhatIfQueries::runTaskModel()
 {
     panel(1, QStringLiteral("Solving model..."));
-    return RunWhatIfModel(records_, WhatIfMessages::Silent, {panels_});
+    return RunWhatIfModel(records_, WhatIfMessages::Silent, {panels_, nullptr, stockTable_});
 }
 
 void WhatIfQueries::applyBalTime(double t)
@@ -230,7 +230,7 @@ void WhatIfQueries::applyBalTime(double t)
     panel(3, QString());
     variArr_ = whatArr_ = StringTable();
     gWhatIfRun = false;
-    base_ = UpdateBaseTask(records_, dtbId_, begin, end, valArr_, timeArr_, baseArr_, panels_);
+    base_ = UpdateBaseTask(records_, dtbId_, begin, end, valArr_, timeArr_, baseArr_, panels_, stockTable_);
     if (!base_.success && valArr_.Upper1() >= 0 && baseArr_.Upper1() < 0)
         baseArr_ = valArr_;
     const bool done = baseArr_.Upper1() >= 0;

@@ -70,8 +70,9 @@ struct WhatIfEdit {
 class WhatIfQueries {
 public:
     // `records` the task records the queries work on; `panels` (may be null)
-    // receive the progress texts, also of the runs.
-    WhatIfQueries(const TaskRecords& records, StatusPanels* panels);
+    // receive the progress texts, also of the runs; the runs list their stock
+    // rows in `stockTable` (see RunBase; the caller's grid, may be null).
+    WhatIfQueries(const TaskRecords& records, StatusPanels* panels, Table2D<QString>* stockTable = nullptr);
     ~WhatIfQueries();
 
     // Loads the window's state: both tables, and when both hold rows the
@@ -139,6 +140,7 @@ private:
 
     TaskRecords records_;
     StatusPanels* panels_;
+    Table2D<QString>* stockTable_;
     Db db_;
     QString dbPath_;
     bool loaded_ = false;

@@ -365,15 +365,6 @@ QList<int> BuildStockTable(const QList<CompanionItem>& items, Table2D<QString>& 
     return rows;
 }
 
-// The table the opening-stocks editor shows; without one a table of the
-// runs' own, which nothing shows.
-Table2D<QString>& StockTable()
-{
-    static Table2D<QString> own;
-    const RunServices& services = runServices();
-    return services.StockTable ? services.StockTable() : own;
-}
-
 QStringList MissingNames(const QList<CompanionItem>& items)
 {
     QStringList names;
@@ -385,11 +376,10 @@ QStringList MissingNames(const QList<CompanionItem>& items)
 
 }  // namespace
 
-int AddStockCompanions(int mode, StockStartValues& values)
+int AddStockCompanions(int mode, StockStartValues& values, Table2D<QString>& table)
 {
     if (mode != kStockGivenValues)
         values = StockStartValues{{QString()}, {QString()}, {QString()}};
-    Table2D<QString>& table = StockTable();
     table.Recreate(0, 8);
     TaskModel& t = gTask;
     QList<int> stocks;

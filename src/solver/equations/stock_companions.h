@@ -6,6 +6,9 @@
 // is named as the stock stream followed by "&PZ"; the variables of its
 // property model and of its heat-node entry get companions named the same way.
 
+#include "core/task/task.h"
+
+#include <QString>
 #include <QStringList>
 
 namespace voran {
@@ -30,8 +33,11 @@ enum StockStartMode : int {
 // the lists (modes 0 and 1). A start value that neither the history nor the
 // data sources at the start of the period give is missing: run unattended, the
 // run log names it and no run may follow; interactively the user may complete
-// the values, and a run follows only when none is missing then. -1 to go on
-// with the run; 0 when no run may follow (the task is as it was).
-int AddStockCompanions(int mode, StockStartValues& values);
+// the values, and a run follows only when none is missing then. `table`
+// receives one row per start value still needed (emptied first), the rows
+// the opening-stocks editor shows: the caller's grid, which the import of
+// the missing values also lists its rows in. -1 to go on with the run; 0 when
+// no run may follow (the task is as it was).
+int AddStockCompanions(int mode, StockStartValues& values, Table2D<QString>& table);
 
 }  // namespace voran

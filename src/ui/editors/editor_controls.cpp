@@ -44,11 +44,11 @@ KeyFilterResult FilterNumberFieldKey(int keyCode, const QString& text)
 bool PickListVariable(PickCode kind, const QString& current)
 {
     gSelection = SelectionRequest {};
-    gSelection.Kind = PickCodeText(kind);
+    gSelection.Code = kind;
     gSelection.Id = current;
     gSelectionSaved = gSelection;
     // Declining to fill an empty list ends the pick.
-    if (CheckAccessoryListNested(ParseAccessoryListKind(gSelection.Kind)))
+    if (CheckAccessoryListNested(ParseAccessoryListKind(PickCodeText(kind))))
         return false;
     gSelection = gSelectionSaved;
     gCancelled = true;
@@ -63,7 +63,7 @@ bool AskPicker(PickCode kind, const QString& current, QString& chosen)
 {
     gSelectionSaved = gSelection;
     gSelection = SelectionRequest {};
-    gSelection.Kind = PickCodeText(kind);
+    gSelection.Code = kind;
     gSelection.Id = current;
     gCancelled = true;
     const bool taken = messages().showModal(QStringLiteral("frmSelec")) && !gCancelled;

@@ -223,7 +223,7 @@ bool frmSelec::eventFilter(QObject* watched, QEvent* event)
 std::optional<SelectionRequest> PickItem(PickCode kind, const QString& currentId, int itemIndex)
 {
     gSelection = SelectionRequest {};
-    gSelection.Kind = PickCodeText(kind);
+    gSelection.Code = kind;
     gSelection.Id = currentId;
     gSelection.ItemIndex = itemIndex;
     gCancelled = true;

@@ -134,7 +134,7 @@ bool frmSelec2::load()
 {
     gCancelled = true;
     gSelection.Text.clear();
-    kind_ = ParsePickCode(gSelection.Kind);
+    kind_ = gSelection.Code;
     sourceId_ = kind_ == PickCode::MTAG ? gSelection.Id : QString();
     messages().setBusy(true);
     table_ = ItemTable(kind_, sourceId_);

@@ -1,7 +1,7 @@
 #pragma once
 // The multiple-item picker frmSelec2: the items of one kind in a check-box
 // list, of which the user ticks any number and gets back one text naming them
-// all. The caller puts the kind code into gSelection.Kind (and, for "MTAG",
+// all. The caller puts the list's code into gSelection.Code (and, for "MTAG",
 // the data source into gSelection.Id), opens the form "frmSelec2" by name and
 // reads gCancelled and gSelection.Text:
 //   MF, HF               measured streams, "[S<name>];..."

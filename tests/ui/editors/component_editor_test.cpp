@@ -50,7 +50,7 @@ protected:
     static void Pick(const QString& kind, const QString& id)
     {
         test::recorder().onModal(QStringLiteral("frmSelec"), [kind, id] {
-            EXPECT_EQ(gSelection.Kind, kind);
+            EXPECT_EQ(PickCodeText(gSelection.Code), kind);
             gSelection.Id = id;
             gCancelled = false;
         });

@@ -161,7 +161,7 @@ TEST_F(FrmExchTest, HotAndColdMustBeDifferentStreams)
     frmExch editor;
     Run(editor, [&] {
         test::recorder().onModal(QStringLiteral("frmSelec"), [] {
-            EXPECT_EQ(gSelection.Kind, QStringLiteral("MF"));
+            EXPECT_EQ(PickCodeText(gSelection.Code), QStringLiteral("MF"));
             EXPECT_EQ(gSelection.Id, QStringLiteral("S2"));
             gSelection.Id = QStringLiteral("S1");
             gCancelled = false;
@@ -206,7 +206,7 @@ TEST_F(FrmExchTest, PickingATerminalCellStoresTheChosenNameAndACancelledPickerDo
         frmExch editor;
         return Run(editor, [&] {
             test::recorder().onModal(QStringLiteral("frmSelec"), [] {
-                EXPECT_EQ(gSelection.Kind, QStringLiteral("P*"));
+                EXPECT_EQ(PickCodeText(gSelection.Code), QStringLiteral("P*"));
                 EXPECT_EQ(gSelection.Id, QStringLiteral("P1"));
                 gSelection.Id = QStringLiteral("P2");
                 gCancelled = false;

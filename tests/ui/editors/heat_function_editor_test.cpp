@@ -86,7 +86,7 @@ protected:
     static void Pick(const QString& kind, const QString& id, const QString& expected = QString())
     {
         test::recorder().onModal(QStringLiteral("frmSelec"), [kind, id, expected] {
-            EXPECT_EQ(gSelection.Kind, kind);
+            EXPECT_EQ(PickCodeText(gSelection.Code), kind);
             if (!expected.isNull()) {
                 EXPECT_EQ(gSelection.Id, expected);
             }

@@ -99,7 +99,7 @@ TEST_F(FrmNodeTest, ElevationTextsAndTheMissingPressureVariable)
         int pickers = 0;
         test::recorder().onModal(QStringLiteral("frmSelec"), [&] {
             ++pickers;
-            EXPECT_EQ(gSelection.Kind, QStringLiteral("P*"));
+            EXPECT_EQ(PickCodeText(gSelection.Code), QStringLiteral("P*"));
             gSelection.Id = QStringLiteral("P2");
             gCancelled = false;
         });
@@ -237,7 +237,7 @@ TEST_F(FrmNodeTest, PickingAStreamParameterAndTypingNothing)
     frmNode editor;
     test::RunEditor(editor, [&] {
         test::recorder().onModal(QStringLiteral("frmSelec"), [] {
-            EXPECT_EQ(gSelection.Kind, QStringLiteral("T*"));
+            EXPECT_EQ(PickCodeText(gSelection.Code), QStringLiteral("T*"));
             EXPECT_EQ(gSelection.Id, QStringLiteral("T1"));
             gSelection.Id = QStringLiteral("T3");
             gCancelled = false;

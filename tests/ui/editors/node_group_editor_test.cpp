@@ -91,7 +91,7 @@ TEST_F(FrmNode2Test, PicksAreStoredAtOnceAndTheEmptyChoiceRemovesTheAssignment)
     frmNode2 editor;
     const EditorOutcome outcome = test::RunEditor(editor, [&] {
         test::recorder().onModal(QStringLiteral("frmSelec"), [] {
-            EXPECT_EQ(gSelection.Kind, QStringLiteral("T*"));
+            EXPECT_EQ(PickCodeText(gSelection.Code), QStringLiteral("T*"));
             gSelection.Id.clear();
             gCancelled = false;
         });

@@ -926,8 +926,8 @@ TEST_F(FrmStrmTest, PickersFillTheirBoxesAndOkWritesTheChoices)
 {
     QStringList kinds;
     test::recorder().onModal(QStringLiteral("frmSelec"), [&] {
-        kinds << gSelection.Kind;
-        gSelection.Id = gSelection.Kind == QLatin1String("V") ? QStringLiteral("RHO") : QStringLiteral("N");
+        kinds << PickCodeText(gSelection.Code);
+        gSelection.Id = PickCodeText(gSelection.Code) == QLatin1String("V") ? QStringLiteral("RHO") : QStringLiteral("N");
         gCancelled = false;
     });
     ASSERT_TRUE(Open(1, 3, [&](frmStrm& form) {

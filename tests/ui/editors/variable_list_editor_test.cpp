@@ -171,7 +171,7 @@ TEST_F(FrmListTest, FindOnAHiddenVariableNamesItAndItsType)
 {
     gTask.Temperatures.Type[1] = "F";  // TB
     test::recorder().onModal(QStringLiteral("frmSelec"), [] {
-        EXPECT_EQ(gSelection.Kind, QStringLiteral("T"));
+        EXPECT_EQ(PickCodeText(gSelection.Code), QStringLiteral("T"));
         gSelection.Id = QStringLiteral("TB");
         gCancelled = false;
     });

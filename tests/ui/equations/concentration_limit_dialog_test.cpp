@@ -35,7 +35,7 @@ protected:
         test::UseNumberedTexts({});
         gSelection = SelectionRequest {};
         gSelection.Id = QStringLiteral("S1");
-        gSelection.Kind = QStringLiteral("W");
+        gSelection.Component = QStringLiteral("W");
         test::recorder().clear();
     }
     void TearDown() override { test::recorder().modalHandlers.clear(); }
@@ -76,7 +76,7 @@ TEST_F(FrmCLimitTest, TheLimitBecomesATermOfTheComponentInTheStream)
     for (const Case& c : cases) {
         test::recorder().onModal(QStringLiteral("frmCLimit"), [&c] {
             EXPECT_EQ(gSelection.Id, "S1");
-            EXPECT_EQ(gSelection.Kind, "W");
+            EXPECT_EQ(gSelection.Component, "W");
             gSelection.Id = QLatin1String(c.limit);
             gSelection.ItemIndex = c.maximum;
             gCancelled = false;

@@ -44,7 +44,7 @@ protected:
 
     static void Ask(const QString& kind, const QString& id = QString(), int itemIndex = 0, int option = 0)
     {
-        gSelection = SelectionRequest {kind, id, QString(), itemIndex, option};
+        gSelection = SelectionRequest {ParsePickCode(kind), id, QString(), itemIndex, option};
     }
 
     // Shows the picker; `drive` acts on it once it is shown. A safety net

@@ -35,7 +35,7 @@ protected:
 
     static void Ask(const QString& kind, const QString& id = QString())
     {
-        gSelection = SelectionRequest {kind, id, QStringLiteral("old"), 0, 0};
+        gSelection = SelectionRequest {ParsePickCode(kind), id, QStringLiteral("old"), 0, 0};
     }
 
     static QStringList Lines(const frmSelec2& form)

@@ -94,18 +94,18 @@ protected:
         test::recorder().clear();
         asked.clear();
         test::recorder().onModal(QStringLiteral("frmSelec"), [this] {
-            asked.append(QStringLiteral("%1/%2").arg(gSelection.Kind).arg(gSelection.Option));
+            asked.append(QStringLiteral("%1/%2").arg(PickCodeText(gSelection.Code)).arg(gSelection.Option));
             if (answers.empty())
                 return;
             const Answer a = answers.front();
             answers.pop_front();
-            EXPECT_EQ(gSelection.Kind, QLatin1String(a.kind));
+            EXPECT_EQ(PickCodeText(gSelection.Code), QLatin1String(a.kind));
             if (!*a.id)
                 return;
             gSelection.Id = QLatin1String(a.id);
             gSelection.ItemIndex = a.row;
             if (a.kindBack)
-                gSelection.Kind = QLatin1String(a.kindBack);
+                gSelection.ChosenKind = ParseKind(QLatin1String(a.kindBack));
             gCancelled = false;
         });
     }
@@ -335,7 +335,7 @@ TEST_F(TokenPanelTest, AveragingTakesTheVariablesChosenInTheMultiSelectionList)
     Open(0, true);
     const SelectionRequest before = gSelection;
     test::recorder().onModal(QStringLiteral("frmSelec2"), [] {
-        EXPECT_EQ(gSelection.Kind, "T");
+        EXPECT_EQ(PickCodeText(gSelection.Code), "T");
         EXPECT_TRUE(gSelection.Text.isEmpty());
         gSelection.Text = QStringLiteral("[T<T1>];[T<T3>]");
         gCancelled = false;
@@ -385,6 +385,33 @@ TEST_F(TokenPanelTest, SensitivityNamesBothVariablesAndLeavesTheTaskAsItWas)
     EXPECT_EQ(gSelection.Option, 0);
     EXPECT_EQ(test::recorder().shown.size(), 1u);
     EXPECT_TRUE(gTaskBeforeCalc == TaskModel {});
+}
+
+// The sensitivity lists answer with the chosen variable's kind, which names
+// the reference in place of the list's code; every other list is named by
+// its own code.
+TEST_F(TokenPanelTest, AChosenVariablesKindNamesItsReference)
+{
+    struct Case {
+        const char* list;
+        const char* kindBack;  // the kind the list answers with
+        const char* token;
+    };
+    const Case cases[] = {
+        {"PSN", "MF", "[S<ID>]"}, {"PSN", "HF", "[S<ID>]"},   {"PSM", "M", "[M<ID>]"},    {"PSN", "C", "[C<ID>]"},
+        {"PSM", "NR", "[NR<ID>]"}, {"PSN", "T", "[T<ID>]"},   {"PSM", "P", "[P<ID>]"},    {"PSN", "X", "[X<ID>]"},
+        {"PSM", "EPS", "[EPS<ID>]"}, {"PSN", "V", "[V<ID>]"}, {"PSM", nullptr, "[PSM<ID>]"}, {"T", nullptr, "[T<ID>]"},
+        {"MF+", nullptr, "[S<ID>]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
+        gSelection.ChosenKind = Kind::RN;  // a kind left from an earlier answer
+        answers.assign({{c.list, "ID", 0, c.kindBack}});
+        QString token;
+        int index = 0;
+        ASSERT_TRUE(PickToken(ParsePickCode(QLatin1String(c.list)), token, index, 0));
+        EXPECT_EQ(token, QLatin1String(c.token));
+    }
 }
 
 TEST_F(TokenPanelTest, SensitivityOffersTheStoredVariantsFirst)

@@ -54,10 +54,10 @@ public:
     void install()
     {
         test::recorder().onModal(QStringLiteral("frmSelec"), [this] {
-            ASSERT_FALSE(answers_.empty()) << "unexpected pick of " << gSelection.Kind.toStdString();
+            ASSERT_FALSE(answers_.empty()) << "unexpected pick of " << PickCodeText(gSelection.Code).toStdString();
             const auto [kind, id] = answers_.front();
             answers_.pop_front();
-            EXPECT_EQ(gSelection.Kind, kind);
+            EXPECT_EQ(PickCodeText(gSelection.Code), kind);
             gCancelled = id.isEmpty();
             if (!id.isEmpty())
                 gSelection.Id = id;
@@ -323,7 +323,7 @@ TEST_F(WizardTest, ConcentrationWizardWritesTheStoredEquation)
         t.Components.ConcType(2, c) = QStringLiteral("M");
     }
     t.Auxiliaries.Description[5] = QStringLiteral("Salt [%]");
-    gSelection.Kind = QStringLiteral("MCMS");
+    gSelection.Code = ParsePickCode(QStringLiteral("MCMS"));
     gUdeDraft.Name[1] = QStringLiteral("SALT");
     frmConc form;
     form.show();
@@ -358,7 +358,7 @@ TEST_F(WizardTest, ConcentrationWizardWritesTheStoredEquation)
 TEST_F(WizardTest, SeveralInstrumentsDialogBuildsTheReference)
 {
     test::recorder().onModal(QStringLiteral("frmSelec2"), [] {
-        EXPECT_EQ(gSelection.Kind, "MTAG");
+        EXPECT_EQ(PickCodeText(gSelection.Code), "MTAG");
         EXPECT_EQ(gSelection.Id, "PI1");
         gSelection.Text = QStringLiteral("[PI1]:[T1;T2]:[C]::");
         gCancelled = false;
@@ -608,9 +608,9 @@ TEST_F(TakeOverTest, TheStodolaWizardWritesAFunctionOfTheEditorsList)
 TEST_F(TakeOverTest, TheSeveralInstrumentsReferenceIsInsertedIntoTheText)
 {
     Open(0, "PRE1");
-    gSelection.Kind = QStringLiteral("KEEP");
+    gSelection.Code = PickCode::SIM;
     test::recorder().onModal(QStringLiteral("frmAVGT"), [] {
-        gSelection.Kind = QStringLiteral("DS+");
+        gSelection.Code = ParsePickCode(QStringLiteral("DS+"));
         gUdeDraft.Code[0] = QStringLiteral("[AVGT([PI1]:[T1;T2]:[C]::)]");
         gCancelled = false;
     });
@@ -619,7 +619,7 @@ TEST_F(TakeOverTest, TheSeveralInstrumentsReferenceIsInsertedIntoTheText)
     QTest::mouseClick(Wizard("cmdBest2"), Qt::LeftButton);
     EXPECT_EQ(code->toPlainText(), "[AVGT([PI1]:[T1;T2]:[C]::)]");
     EXPECT_TRUE(gUdeDraft.Code[0].isEmpty());
-    EXPECT_EQ(gSelection.Kind, "KEEP");
+    EXPECT_EQ(gSelection.Code, PickCode::SIM);
 }
 
 TEST_F(WizardTest, SeveralInstrumentsUnitsAreRecognisedOrAsked)
@@ -714,7 +714,7 @@ TEST_F(WizardTest, TheConcentrationWizardRunsFromTheEditorWithTheDatabasesCompon
     // No water or steam in the task: no dry basis.
     EXPECT_FALSE(editor.tokenPanel()->button(QStringLiteral("cmdDry"))->isEnabled());
     test::recorder().onModal(QStringLiteral("frmConc"), [this, &editor] {
-        EXPECT_EQ(gSelection.Kind, "MCMS");
+        EXPECT_EQ(PickCodeText(gSelection.Code), "MCMS");
         EXPECT_EQ(gUdeDraft.Name[1], "C1");
         frmConc form(&editor);
         form.show();

@@ -268,7 +268,7 @@ TEST_F(FrmExpTest, APressureTagWithoutUnitTakesTheTaskPressureUnit)
 TEST_F(FrmExpTest, AHeatDutyUnitChosenAsMwIsStoredAsMjPerSecond)
 {
     test::recorder().onModal(QStringLiteral("frmSelec"), [] {
-        EXPECT_EQ(gSelection.Kind, QStringLiteral("HFU"));
+        EXPECT_EQ(PickCodeText(gSelection.Code), QStringLiteral("HFU"));
         gSelection.Id = QStringLiteral("MW");
         gCancelled = false;
     });
@@ -288,10 +288,10 @@ TEST_F(FrmExpTest, AStreamUnitOfAnotherFlowBasisIsAskedForThroughItsBasis)
 {
     QStringList asked;
     test::recorder().onModal(QStringLiteral("frmSelec"), [&asked] {
-        asked.append(gSelection.Kind + u'=' + gSelection.Id);
-        if (gSelection.Kind == QLatin1String("MFU"))
+        asked.append(PickCodeText(gSelection.Code) + u'=' + gSelection.Id);
+        if (PickCodeText(gSelection.Code) == QLatin1String("MFU"))
             gSelection.Id = QStringLiteral("<...>");
-        else if (gSelection.Kind == QLatin1String("SFT"))
+        else if (PickCodeText(gSelection.Code) == QLatin1String("SFT"))
             gSelection.Id = QStringLiteral("1");
         else
             gSelection.Id = QStringLiteral("KMOL/H");

@@ -80,7 +80,7 @@ protected:
     void PickersAnswer(const QString& oldSource, const QString& newSource)
     {
         test::recorder().onModal(QStringLiteral("frmSelec"), [oldSource, newSource] {
-            gSelection.Id = gSelection.Kind == QLatin1String("TDS") ? oldSource : newSource;
+            gSelection.Id = PickCodeText(gSelection.Code) == QLatin1String("TDS") ? oldSource : newSource;
             gCancelled = false;
         });
     }
@@ -156,8 +156,8 @@ TEST_F(FrmImp3Test, ARenameChangesEveryDefinitionAndTheTargetAndReportsTheChange
 {
     QStringList kinds;
     test::recorder().onModal(QStringLiteral("frmSelec"), [&kinds] {
-        kinds.append(gSelection.Kind);
-        gSelection.Id = gSelection.Kind == QLatin1String("TDS") ? "PI1" : "PI2";
+        kinds.append(PickCodeText(gSelection.Code));
+        gSelection.Id = PickCodeText(gSelection.Code) == QLatin1String("TDS") ? "PI1" : "PI2";
         gCancelled = false;
     });
     frmImp3 form;

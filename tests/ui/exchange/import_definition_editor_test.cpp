@@ -121,7 +121,7 @@ protected:
     static void AnswerPicker(const QString& kind, const QString& answer)
     {
         test::recorder().onModal(QStringLiteral("frmSelec"), [kind, answer] {
-            EXPECT_EQ(gSelection.Kind, kind);
+            EXPECT_EQ(PickCodeText(gSelection.Code), kind);
             gSelection.Id = answer;
             gCancelled = false;
         });
@@ -317,7 +317,7 @@ TEST_F(FrmImpTest, TheReferenceOfAStreamWithoutDefinitionIsStoredBehindQuestionM
     Run(form, [&] {
         ASSERT_EQ(form.rateTable().At(1, 0), QStringLiteral("S2"));
         test::recorder().onModal(QStringLiteral("frmSelec"), [] {
-            EXPECT_EQ(gSelection.Kind, QStringLiteral("MVAR*"));
+            EXPECT_EQ(PickCodeText(gSelection.Code), QStringLiteral("MVAR*"));
             EXPECT_EQ(gSelection.ItemIndex, 2);
             gSelection.Id = QStringLiteral("[S<S1>]");
             gCancelled = false;

@@ -158,7 +158,7 @@ TEST_F(FrmManTest, ATypeChosenWithTheButtonAloneStillChecksAsksAndWrites)
     AppendListRow(Kind::S, 3, 0, gImportZero);
     gImportZero(0, 4) = QStringLiteral("0");
     test::recorder().onModal(QStringLiteral("frmSelec"), [] {
-        EXPECT_EQ(gSelection.Kind, QStringLiteral("TP"));
+        EXPECT_EQ(PickCodeText(gSelection.Code), QStringLiteral("TP"));
         gSelection.Id = QStringLiteral("N");
         gCancelled = false;
     });

@@ -54,7 +54,7 @@ protected:
         gUser.Rights = QStringLiteral("7");
         test::recorder().clear();
         test::recorder().onModal(QStringLiteral("frmSelec"), [this] {
-            asked_ << gSelection.Kind + u'|' + gSelection.Id;
+            asked_ << PickCodeText(gSelection.Code) + u'|' + gSelection.Id;
             if (answer_.Id.isEmpty())
                 return;
             gSelection.Id = answer_.Id;
@@ -104,14 +104,14 @@ TEST_F(TaskLauncherHistory, TheConfiguredHistoryComesFirstThenTheOlderKeyThenThe
     // Neither: the picker of the SQL sources, whose choice the configuration keeps;
     // the caller's picker request survives it.
     QFile::remove(LauncherConfigFile());
-    gSelection = SelectionRequest {QStringLiteral("MF"), QStringLiteral("FEED")};
-    answer_ = SelectionRequest {QString(), QStringLiteral("PGHIST"), QStringLiteral("loopback   5432")};
+    gSelection = SelectionRequest {PickCode::MF, QStringLiteral("FEED")};
+    answer_ = SelectionRequest {PickCode::None, QStringLiteral("PGHIST"), QStringLiteral("loopback   5432")};
     EXPECT_EQ(GetLauncherHistoryDb(QStringLiteral("CUR"), description, error), QStringLiteral("PGHIST"));
     EXPECT_EQ(asked_, QStringList {"SQL-|CUR"});
     EXPECT_EQ(description, QStringLiteral("loopback 5432"));
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(configured("TYP"), QStringLiteral("PGHIST"));
-    EXPECT_EQ(gSelection.Kind, QStringLiteral("MF"));
+    EXPECT_EQ(gSelection.Code, PickCode::MF);
     EXPECT_EQ(gSelection.Id, QStringLiteral("FEED"));
     // Cancelled: nothing is chosen, and the launcher will say so.
     QFile::remove(LauncherConfigFile());
@@ -129,7 +129,7 @@ TEST_F(TaskLauncherHistory, AChoiceThatCannotBeWrittenBeeps)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     gFolders.Conf = file + u'/';
-    answer_ = SelectionRequest {QString(), QStringLiteral("PGHIST"), QString()};
+    answer_ = SelectionRequest {PickCode::None, QStringLiteral("PGHIST"), QString()};
     QString id;
     QString description;
     EXPECT_TRUE(PickHistorySource(QString(), id, description));
@@ -150,7 +150,7 @@ TEST_F(TaskLauncherHistory, TheDataLineAndItsButtonFollowTheChoiceAndTheRights)
     EXPECT_TRUE(launcher.registerButton()->isHidden());
     EXPECT_EQ(launcher.dataButton()->toolTip(), QStringLiteral("Press to set a data source"));
 
-    answer_ = SelectionRequest {QString(), QStringLiteral("OTHERSQL"), QStringLiteral("north  server")};
+    answer_ = SelectionRequest {PickCode::None, QStringLiteral("OTHERSQL"), QStringLiteral("north  server")};
     launcher.dataButton()->click();
     EXPECT_EQ(asked_, QStringList {"SQL-|PGHIST"});
     EXPECT_EQ(launcher.dataLine(), QStringLiteral("OTHERSQL  [north server]"));

@@ -153,7 +153,7 @@ protected:
         gSelection = SelectionRequest {};
         test::recorder().clear();
         test::recorder().onModal(QStringLiteral("frmSelec"), [this] {
-            asked.append(gSelection.Kind);
+            asked.append(PickCodeText(gSelection.Code));
             if (answers.empty())
                 return;
             const QString a = answers.front();

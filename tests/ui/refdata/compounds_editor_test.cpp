@@ -59,7 +59,7 @@ protected:
     void pickerChooses(const QString& symbol)
     {
         recorder().onModal(QStringLiteral("frmSelec"), [symbol] {
-            EXPECT_EQ(gSelection.Kind, "EA");
+            EXPECT_EQ(PickCodeText(gSelection.Code), "EA");
             gSelection.Id = symbol;
             gCancelled = false;
         });

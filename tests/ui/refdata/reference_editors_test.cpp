@@ -131,7 +131,7 @@ protected:
     void pickerChooses(const QString& name)
     {
         recorder().onModal(QStringLiteral("frmSelec"), [name] {
-            EXPECT_EQ(gSelection.Kind, "CA");
+            EXPECT_EQ(PickCodeText(gSelection.Code), "CA");
             gSelection.Id = name;
             gCancelled = false;
         });

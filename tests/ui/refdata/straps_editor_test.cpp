@@ -63,7 +63,7 @@ protected:
     {
         asked_.clear();
         recorder().onModal(QStringLiteral("frmSelec"), [this, units]() mutable {
-            asked_ << gSelection.Kind;
+            asked_ << PickCodeText(gSelection.Code);
             gSelection.Id = units.isEmpty() ? QString() : units.takeFirst();
             gCancelled = false;
         });

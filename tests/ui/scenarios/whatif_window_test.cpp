@@ -105,7 +105,7 @@ protected:
     {
         test::recorder().onModal(QStringLiteral("frmSelec"), [=] {
             if (kinds)
-                *kinds << gSelection.Kind + u'=' + gSelection.Id;
+                *kinds << PickCodeText(gSelection.Code) + u'=' + gSelection.Id;
             gSelection.Id = id;
             gSelection.Text = text;
             gCancelled = false;

@@ -151,7 +151,7 @@ std::unique_ptr<QWidget> PickerTemperaturesOrOther()
         t.Type[i] = i % 3 == 0 ? QStringLiteral("N") : QStringLiteral("M");
     }
     gSelection = SelectionRequest {};
-    gSelection.Kind = QStringLiteral("T~");
+    gSelection.Code = ParsePickCode(QStringLiteral("T~"));
     gSelection.Id = QStringLiteral("t3");
     auto form = std::make_unique<frmSelec>();
     form->load();
@@ -683,7 +683,7 @@ std::unique_ptr<QWidget> ConcentrationLimit()
     StartWithTexts();
     gSelection = SelectionRequest {};
     gSelection.Id = QStringLiteral("FEED");
-    gSelection.Kind = QStringLiteral("NACL");
+    gSelection.Component = QStringLiteral("NACL");
     auto form = std::make_unique<frmCLimit>();
     form->option(1)->setChecked(true);
     gSelection.ItemIndex = 1;
@@ -697,7 +697,7 @@ std::unique_ptr<QWidget> MultiSelectionTemperatures()
     StartWithTexts();
     test::BuildExchangerTask();
     gSelection = SelectionRequest {};
-    gSelection.Kind = QStringLiteral("T");
+    gSelection.Code = ParsePickCode(QStringLiteral("T"));
     auto form = std::make_unique<frmSelec2>();
     form->load();
     for (int i = 0; i < form->list()->count() && i < 2; ++i)
@@ -786,7 +786,7 @@ std::unique_ptr<QWidget> TagSelection()
     test::BuildWizardTask();
     const QString source = UseTextSource();
     gSelection = SelectionRequest {};
-    gSelection.Kind = QStringLiteral("MTAG");
+    gSelection.Code = ParsePickCode(QStringLiteral("MTAG"));
     gSelection.Id = source;
     auto form = std::make_unique<frmSelec2>();
     if (form->load())
@@ -805,7 +805,7 @@ std::unique_ptr<QWidget> InstrumentsWizard()
     gUdeDraft = UdeDraft {};
     auto* service = new RecordingMessageService;
     service->onModal(QStringLiteral("frmSelec"), [source] {
-        gSelection.Id = gSelection.Kind == QLatin1String("LV") ? QStringLiteral("L") : source;
+        gSelection.Id = PickCodeText(gSelection.Code) == QLatin1String("LV") ? QStringLiteral("L") : source;
         gCancelled = false;
     });
     service->onModal(QStringLiteral("frmSelec2"), [] {

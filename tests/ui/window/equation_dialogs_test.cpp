@@ -55,7 +55,7 @@ TEST_F(EquationDialogsTest, TheDensityButtonInsertsTheCallOfTheDensityDialog)
     std::deque<QString> picks = {QStringLiteral("H2O(T,P)"), t, p};
     QStringList asked;
     recorder().onModal(QStringLiteral("frmSelec"), [&picks, &asked] {
-        asked.append(gSelection.Kind);
+        asked.append(PickCodeText(gSelection.Code));
         if (picks.empty())
             return;
         gSelection.Id = picks.front();

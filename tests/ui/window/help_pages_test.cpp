@@ -131,7 +131,7 @@ TEST_F(ProgramFormsWindowTest, EveryRegisteredFormOpensWithAHelpPageOfItsOwn)
         {QStringLiteral("frmSelec"),
          [] {
              gSelection = SelectionRequest {};
-             gSelection.Kind = QStringLiteral("S");
+             gSelection.Code = ParsePickCode(QStringLiteral("S"));
          }},
         // The preview shows the pages its caller paints.
         {QStringLiteral("frmPrintPreview"), [] { gPrintPreview = {QStringLiteral("Flowsheet"), [](QPrinter&) { return true; }}; }},
@@ -166,7 +166,7 @@ TEST_F(ProgramFormsWindowTest, EveryRegisteredFormOpensWithAHelpPageOfItsOwn)
         {QStringLiteral("frmSelec2"),
          [] {
              gSelection = SelectionRequest {};
-             gSelection.Kind = QStringLiteral("MF");
+             gSelection.Code = ParsePickCode(QStringLiteral("MF"));
          }},
     };
     const QStringList forms = registeredModalForms();

@@ -84,12 +84,12 @@ TEST_F(MainWindowTest, FindScrollsAFarNodeToTheMiddleAndFramesIt)
 
     ScriptedPicker picker{{gTask.Nodes.Id[2].toLower(), gTask.Nodes.Id[3]}};
     picker.install();
-    gSelection.Kind = QStringLiteral("CALLER");
+    gSelection.Code = PickCode::SIM;
     window->mnuSubmenu_Click(QStringLiteral("mnuNodes"), 15);
     ASSERT_EQ(picker.requests.size(), 1);
-    EXPECT_EQ(picker.requests[0].Kind, QStringLiteral("N"));
+    EXPECT_EQ(picker.requests[0].Code, PickCode::N);
     EXPECT_TRUE(picker.requests[0].Id.isEmpty());
-    EXPECT_EQ(gSelection.Kind, QStringLiteral("CALLER"));
+    EXPECT_EQ(gSelection.Code, PickCode::SIM);
 
     // The left edge in the middle of the window, the bar at the new origin.
     const PixelRect r = GetNodeRect(gView, gLayout, 2, 0);
@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, ListOfOpensEachPickedStreamUntilCancelled)
     EXPECT_TRUE(picker.requests[0].Id.isEmpty());
     EXPECT_EQ(picker.requests[1].Id, first);
     EXPECT_EQ(picker.requests[2].Id, second);
-    EXPECT_EQ(picker.requests[2].Kind, QStringLiteral("S"));
+    EXPECT_EQ(picker.requests[2].Code, PickCode::S);
     EXPECT_EQ(gGuiAction, ActNone);
 }
 

@@ -24,7 +24,7 @@ TEST(PickerCallers, GrossErrorLevelIsAskedThroughThePicker)
         gCancelled = false;
     });
     EXPECT_EQ(pick(QStringLiteral("0.001")), std::optional<QString>(QStringLiteral("0.1")));
-    EXPECT_EQ(asked.Kind, QStringLiteral("GE"));
+    EXPECT_EQ(asked.Code, PickCode::GE);
     EXPECT_EQ(asked.Id, QStringLiteral("0.001"));
     test::recorder().onModal(QStringLiteral("frmSelec"), [] { gCancelled = true; });
     EXPECT_FALSE(pick(QStringLiteral("0.001")).has_value());

@@ -61,7 +61,7 @@ protected:
     void choose(const QString& printer)
     {
         test::recorder().onModal(QStringLiteral("frmSelec"), [this, printer] {
-            offered.append(gSelection.Kind + u':' + gSelection.Id);
+            offered.append(PickCodeText(gSelection.Code) + u':' + gSelection.Id);
             gSelection.Id = printer;
             gCancelled = false;
         });

@@ -54,7 +54,7 @@ protected:
     void pickLineBInlet(bool cancel = false)
     {
         recorder().onModal("frmSelec", [this, cancel] {
-            askedKind_ = gSelection.Kind;
+            askedKind_ = PickCodeText(gSelection.Code);
             listed_ = gTask == gTaskSolvedInternal;
             if (cancel)
                 return;

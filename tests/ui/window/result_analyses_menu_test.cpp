@@ -73,7 +73,7 @@ protected:
     void answerLevel(const QString& answer)
     {
         recorder().onModal("frmSelec", [this, answer] {
-            askedKind_ = gSelection.Kind;
+            askedKind_ = PickCodeText(gSelection.Code);
             offered_ = gSelection.Id;
             gSelection.Id = answer;
             gCancelled = false;

@@ -227,7 +227,7 @@ TEST_F(TaskDataMenusTest, ExportVariablesLeavesTheTasksExportTargetUnchanged)
     gTask.Target = QStringLiteral("PLANTDB");
     QString offered;
     recorder().onModal("frmSelec", [&] {
-        offered = gSelection.Kind + '|' + gSelection.Id;
+        offered = PickCodeText(gSelection.Code) + '|' + gSelection.Id;
         gSelection.Id = QStringLiteral("OTHERDB");
         gCancelled = false;
     });

@@ -444,7 +444,7 @@ void frmExch::pickTerminal(EditorGrid* grid)
 void frmExch::pickStream(QLabel* name)
 {
     gSelection = SelectionRequest {};
-    gSelection.Kind = KindCode(Kind::MF);
+    gSelection.Code = PickCode::MF;
     gSelection.Id = name->text();
     gCancelled = true;
     if (!messages().showModal(QStringLiteral("frmSelec"))) {

@@ -647,7 +647,7 @@ void frmNode::pickStreamParameter(int row, int column)
 void frmNode::pickPressure()
 {
     gSelection = SelectionRequest {};
-    gSelection.Kind = QStringLiteral("P*");
+    gSelection.Code = PickCode::PStar;
     gSelection.Id = txtPresName_->text();
     gCancelled = true;
     if (!messages().showModal(QStringLiteral("frmSelec"))) {

@@ -419,7 +419,7 @@ void frmNode2::addNode()
         return;
     }
     gSelection = SelectionRequest {};
-    gSelection.Kind = page_ == kHeatPage ? QStringLiteral("HNODE") : QStringLiteral("RNODE");
+    gSelection.Code = page_ == kHeatPage ? PickCode::HNODE : PickCode::RNODE;
     gCancelled = true;
     if (!messages().showModal(QStringLiteral("frmSelec"))) {
         ShowInfo(NotYetAvailableText(QStringLiteral("The item picker")));

@@ -88,7 +88,7 @@ StringTable FillReactionTable(int reactor, bool withDescriptions)
 QString AddReactionByPicker(int reactor)
 {
     gSelection = SelectionRequest {};
-    gSelection.Kind = QStringLiteral("NREAC");
+    gSelection.Code = PickCode::NREAC;
     gSelection.ItemIndex = reactor;
     gCancelled = true;
     if (!messages().showModal(QStringLiteral("frmSelec"))) {

@@ -154,7 +154,7 @@ void frmStrm::pickMaster()
 {
     const int i = gEdit.Index;
     gSelection = SelectionRequest {};
-    gSelection.Kind = QStringLiteral("MS");
+    gSelection.Code = PickCode::MS;
     gSelection.Id = lblMaster_->text();
     gSelection.ItemIndex = i;
     gCancelled = true;

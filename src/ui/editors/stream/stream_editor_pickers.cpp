@@ -24,7 +24,7 @@ namespace voran {
 bool frmStrm::pickItem(PickCode kind, const QString& current, int itemIndex)
 {
     gSelection = SelectionRequest {};
-    gSelection.Kind = PickCodeText(kind);
+    gSelection.Code = kind;
     gSelection.Id = current;
     gSelection.ItemIndex = itemIndex;
     gCancelled = true;

@@ -46,7 +46,7 @@ enum class PickAnswer {
     Plain,
     RowPosition,    // ItemIndex := the 1-based position of the row as shown
     HiddenNumber,   // ItemIndex := the number in the row's hidden third column
-    VariableKind,   // Kind and Id from the row text " KIND label "
+    VariableKind,   // ChosenKind and Id from the row text " KIND label "
     RememberPicked, // the chosen ID is kept in gLastPickedId
 };
 

@@ -97,7 +97,7 @@ QList<int> PickColumnWidths(PickCode kind, int columns)
 PickList BuildPickList(const SelectionRequest& request)
 {
     PickList list;
-    list.code = ParsePickCode(request.Kind);
+    list.code = request.Code;
     list.kind = FindPickKind(list.code);
     list.table = EmptyStringTable(2);
     if (list.kind) {
@@ -148,21 +148,20 @@ void TakePickedRow(SelectionRequest& request, const PickList& list, int row)
         // "W<S1>" or a reaction extent "R1<N5>" is answered as "S1:W", "N5:R1".
         const QString text = request.Id.trimmed();
         const int blank = text.indexOf(QLatin1Char(' '));
-        request.Kind = blank < 0 ? text : text.left(blank);
+        request.ChosenKind = ParseKind(blank < 0 ? text : text.left(blank));
         const QString rest = blank < 0 ? QString() : text.mid(blank + 1).trimmed();
         request.Id = rest;
-        if (IsOneOf(request.Kind, {"C", "NR"})) {
+        if (request.ChosenKind == Kind::C || request.ChosenKind == Kind::NR) {
             const int open = rest.indexOf(QLatin1Char('<'));
             const int close = rest.indexOf(QLatin1Char('>'), open + 1);
             if (open >= 0 && close > open)
                 request.Id = rest.mid(open + 1, close - open - 1) + QLatin1Char(':') + rest.left(open);
         }
-        if (IsOneOf(request.Kind, {"C", "RN"}))
+        if (request.ChosenKind == Kind::C || request.ChosenKind == Kind::RN)
             gLastPickedId = rest;
         return;
     }
-    const PickCode requested = ParsePickCode(request.Kind);
-    if (requested == PickCode::C || requested == PickCode::RN)
+    if (request.Code == PickCode::C || request.Code == PickCode::RN)
         gLastPickedId = request.Id;
 }
 
@@ -179,7 +178,7 @@ CopyMenu BuildCopyMenu(const SelectionRequest& request, const StringTable& table
     menu.firstValue = id;
     menu.firstCaption = GetText(1218) + QStringLiteral("  ") + id;
     if (request.Option != 0) {
-        menu.firstValue = QStringLiteral("#U:") + itemReference(request.Kind, id);
+        menu.firstValue = QStringLiteral("#U:") + itemReference(PickCodeText(request.Code), id);
         menu.firstCaption = GetText(202) + QStringLiteral(":  ") + menu.firstValue;
     }
     return menu;
@@ -187,7 +186,7 @@ CopyMenu BuildCopyMenu(const SelectionRequest& request, const StringTable& table
 
 QString PickedItemName(const SelectionRequest& request)
 {
-    const PickKind* kind = FindPickKind(ParsePickCode(request.Kind));
+    const PickKind* kind = FindPickKind(request.Code);
     if (!kind)
         return QString();
     const CaptionRule& c = kind->caption;
@@ -225,7 +224,7 @@ QString EmptyListTitle(const SelectionRequest& request)
 {
     // Lists that do not come from the task carry no task caption.
     using P = PickCode;
-    if (IsAnyOf(ParsePickCode(request.Kind),
+    if (IsAnyOf(request.Code,
                 {P::DC, P::DCStar, P::EA, P::EAStar, P::CA, P::CAStar, P::DCA, P::DCAStar, P::NMAStar, P::TP, P::TPZ,
                  P::FTP, P::ET, P::ETStar, P::VTP, P::VTPStar, P::MFU, P::HFU, P::CU, P::TU, P::PU, P::XU, P::MU,
                  P::MUStar, P::VU, P::VUStar, P::VLU, P::VLUStar, P::DVU, P::DVUStar, P::DU, P::DUStar, P::HU,
@@ -261,7 +260,7 @@ QString EmptyListMessage(const SelectionRequest& request)
 {
     const QString name = PickedItemName(request);
     QString message = (name.isEmpty() ? QString() : name + QStringLiteral(": ")) + GetText(1174);
-    const QString menu = variableListMenuPath(request.Kind);
+    const QString menu = variableListMenuPath(PickCodeText(request.Code));
     if (!menu.isEmpty())
         message += u'\n' + GetText(9311).arg(menu);
     return message;

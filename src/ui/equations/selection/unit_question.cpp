@@ -16,7 +16,7 @@ namespace {
 // One question to the picker; false when it was cancelled.
 bool Ask(PickCode kind, const QString& current)
 {
-    gSelection.Kind = PickCodeText(kind);
+    gSelection.Code = kind;
     gSelection.Id = current;
     gCancelled = true;
     return messages().showModal(QStringLiteral("frmSelec")) && !gCancelled;

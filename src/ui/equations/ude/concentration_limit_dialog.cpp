@@ -131,7 +131,7 @@ frmCLimit::frmCLimit(QWidget* parent) : FormBase(QStringLiteral("frmCLimit"), pa
 
     gCancelled = true;
     lblStream2_->setText(gSelection.Id);
-    lblComponent2_->setText(gSelection.Kind);
+    lblComponent2_->setText(gSelection.Component);
     gSelection.ItemIndex = 0;
     optLimit0_->setChecked(true);
     connect(optLimit0_, &QRadioButton::clicked, this, [] { gSelection.ItemIndex = 0; });
@@ -193,7 +193,7 @@ bool CLimitSet(const QString& streamRef, const QString& componentRef, QString& t
 {
     text.clear();
     gSelection.Id = ContentOf(streamRef);
-    gSelection.Kind = ContentOf(componentRef);
+    gSelection.Component = ContentOf(componentRef);
     gCancelled = true;
     if (!messages().showModal(QStringLiteral("frmCLimit")) || gCancelled)
         return false;

@@ -85,9 +85,10 @@ const char* const kWizards[] = {"cmdHTC2", "cmdMol", "cmdDry", "cmdTE", "cmdStod
 // Picks whose answer is an ID only (tables, the pass arrangement, the medium).
 bool PickId(PickCode kind, QString& id, int& index, int option, int itemIndex = 0)
 {
-    gSelection.Kind = PickCodeText(kind);
+    gSelection.Code = kind;
     gSelection.Id.clear();
     gSelection.Text.clear();
+    gSelection.ChosenKind = Kind::None;
     gSelection.ItemIndex = itemIndex;
     gSelection.Option = option;
     gCancelled = true;
@@ -145,7 +146,7 @@ bool PickAveragingToken(const QString& what, QString& token)
     int index = 0;
     if (!PickId(PickCode::AVGVAR, kind, index, 0))
         return false;
-    gSelection.Kind = kind;
+    gSelection.Code = ParsePickCode(kind);
     gSelection.Text.clear();
     gCancelled = true;
     if (!messages().showModal(QStringLiteral("frmSelec2"))) {
@@ -176,7 +177,7 @@ bool SensitivityPicks(QString& token)
     // A stored variant first, so that its results and statuses fill the lists.
     if (GetVariantCount() > 0) {
         const SelectionRequest saved = gSelection;
-        gSelection.Kind = QStringLiteral("VARI0");
+        gSelection.Code = PickCode::VARI0;
         gSelection.Id = QStringLiteral("0");  // the base task stands first
         gSelection.Text.clear();
         gSelection.ItemIndex = 0;
@@ -250,7 +251,9 @@ bool PickToken(PickCode kind, QString& token, int& index, int option)
     int picked = index;
     if (!PickId(kind, id, picked, option, index))
         return false;
-    QString k = gSelection.Kind;
+    // The sensitivity lists answer with the chosen variable's kind; the
+    // others' token is named by the list's code.
+    QString k = gSelection.ChosenKind != Kind::None ? KindCode(gSelection.ChosenKind) : PickCodeText(gSelection.Code);
     if (k.endsWith(u'+'))
         k.chop(1);
     if (ParseKind(k) == Kind::MF || ParseKind(k) == Kind::HF || k == QLatin1String("MF+M"))

@@ -30,8 +30,9 @@ TextInsertion InsertToken(const QString& text, int selectionStart, int selection
 
 // One pick of an item of a picker kind as a reference: "[" kind "<" ID ">]",
 // the stream kinds MF, HF and MF+M written as S, a trailing "+" dropped; for
-// "UE" the display text of that equation in parentheses. option is the
-// picker's reference mode during the pick. False when cancelled.
+// "UE" the display text of that equation in parentheses. The lists that
+// answer with the chosen variable's kind (PSN, PSM) are named by that kind.
+// option is the picker's reference mode during the pick. False when cancelled.
 bool PickToken(PickCode kind, QString& token, int& index, int option);
 
 class UdeTokenPanel : public QWidget {

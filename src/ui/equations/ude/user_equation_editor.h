@@ -15,6 +15,7 @@
 // then written back in stored form.
 
 #include "ui/editors/editor_dialog.h"
+#include "ui/equations/selection/pick_codes.h"
 
 #include <QSet>
 #include <QString>
@@ -74,7 +75,7 @@ public:
     // The equation wizards: the entry is handed to the wizard, and the
     // equation it generates is added or overwrites the one of its name.
     void cmdHTC2_Click();
-    void CreateConcUDE(const QString& request);
+    void CreateConcUDE(PickCode request);
     void cmdTE_Click() { TurbineWizard(QStringLiteral("frmTE")); }
     void cmdStod_Click() { TurbineWizard(QStringLiteral("frmStod")); }
 
@@ -100,7 +101,7 @@ private:
     // from the heat-transfer coefficient and concentration wizards; slot 0:
     // the turbine wizards, in the editor's own list).
     void OpenWizard(const QString& button);
-    void EntryWizard(const QString& form, const QString& request);
+    void EntryWizard(const QString& form, PickCode request);
     void TurbineWizard(const QString& form);
     // Writes the equation of that slot of gUdeDraft with that kind: over the
     // equation of its name when the wizard found one, else over the entry's

@@ -42,9 +42,9 @@ void frmUDE::OpenWizard(const QString& button)
     if (button == QLatin1String("cmdHTC2"))
         cmdHTC2_Click();
     else if (button == QLatin1String("cmdMol"))
-        CreateConcUDE(QStringLiteral("MCMS"));
+        CreateConcUDE(PickCode::MCMS);
     else if (button == QLatin1String("cmdDry"))
-        CreateConcUDE(QStringLiteral("WMS"));
+        CreateConcUDE(PickCode::WMS);
     else if (button == QLatin1String("cmdTE"))
         cmdTE_Click();
     else if (button == QLatin1String("cmdStod"))
@@ -53,15 +53,15 @@ void frmUDE::OpenWizard(const QString& button)
 
 void frmUDE::cmdHTC2_Click()
 {
-    EntryWizard(QStringLiteral("frmHTC2"), QString());
+    EntryWizard(QStringLiteral("frmHTC2"), PickCode::None);
 }
 
-void frmUDE::CreateConcUDE(const QString& request)
+void frmUDE::CreateConcUDE(PickCode request)
 {
     EntryWizard(QStringLiteral("frmConc"), request);
 }
 
-void frmUDE::EntryWizard(const QString& form, const QString& request)
+void frmUDE::EntryWizard(const QString& form, PickCode request)
 {
     if (!IsCurrUDEOK()) {
         Beep();
@@ -87,8 +87,8 @@ void frmUDE::EntryWizard(const QString& form, const QString& request)
     d.Name[1] = BaseName(txtName_->text());
     d.Description[1] = txtDesc_->text();
     d.Code[1] = txtCode_->toPlainText();
-    if (!request.isEmpty())
-        gSelection.Kind = request;
+    if (request != PickCode::None)
+        gSelection.Code = request;
     if (ShowWizard(form)) {
         TakeOverDraft(1, kEquationBalance);
     }

@@ -53,7 +53,7 @@ void ShowResult(QLabel* label, const QString& value, int error, const QLabel* ca
 
 frmConc::frmConc(QWidget* parent) : EquationWizard(QStringLiteral("frmConc"), 1, parent)
 {
-    mode_ = ParsePickCode(gSelection.Kind) == PickCode::WMS ? PickCode::WMS : PickCode::MCMS;
+    mode_ = gSelection.Code == PickCode::WMS ? PickCode::WMS : PickCode::MCMS;
     lblTitle_ = new QLabel(this);
     lblTitle_->setObjectName(QStringLiteral("lblTitle"));
     QFont bold = lblTitle_->font();

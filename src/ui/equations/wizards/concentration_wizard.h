@@ -3,7 +3,7 @@
 // measured molar concentration of one component in one stream (mode "MCMS"),
 // or one on a dry basis without water and steam (mode "WMS"), tied to the
 // concentrations the task holds for that stream. The mode comes in
-// gSelection.Kind; the answer goes into slot 1 of gUdeDraft, in stored form.
+// gSelection.Code; the answer goes into slot 1 of gUdeDraft, in stored form.
 
 #include "ui/equations/wizards/equation_wizard.h"
 

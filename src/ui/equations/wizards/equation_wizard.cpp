@@ -237,7 +237,7 @@ bool EquationWizard::AllItemsClicked(QComboBox* box, PickCode kind)
 
 bool PickItemId(PickCode kind, const QString& current, QString& chosen)
 {
-    gSelection.Kind = PickCodeText(kind);
+    gSelection.Code = kind;
     gSelection.Id = current;
     gSelection.Text.clear();
     gSelection.ItemIndex = 0;

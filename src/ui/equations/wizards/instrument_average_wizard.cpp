@@ -189,7 +189,7 @@ void frmAVGT::ButtonClick(int button)
         cmdTags_->setToolTip(T(1157) + QStringLiteral(" \"") + chosen + QStringLiteral("\": ") + T(1337));
         break;
     case 2: {
-        gSelection.Kind = QStringLiteral("MTAG");
+        gSelection.Code = PickCode::MTAG;
         gSelection.Id = source;
         gSelection.Text.clear();
         gCancelled = true;

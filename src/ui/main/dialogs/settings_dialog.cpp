@@ -137,7 +137,7 @@ bool ShowAnsweringForm(const QString& formName)
 bool PickFromList(PickCode kind, const QString& currentId)
 {
     gSelection = SelectionRequest {};
-    gSelection.Kind = PickCodeText(kind);
+    gSelection.Code = kind;
     gSelection.Id = currentId;
     return ShowAnsweringForm(QStringLiteral("frmSelec"));
 }

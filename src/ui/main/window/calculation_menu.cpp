@@ -64,7 +64,7 @@ void frmGUI::SingleRun(qint64& fileBytes)
         if (variant.calculate && variant.calculate(gTask.Variant.Id, this) && variant.offerExport)
             variant.offerExport(this);
     } else {
-        const int code = RunBase(gCallerForm);
+        const int code = RunBase(gCallerForm, &gGridData);
         gGuiAction = ActNone;
         if (gGuiMode != GuiModeViewOnly)
             gGuiMode = GuiModeNone;

@@ -138,8 +138,9 @@ void registerProgramForms()
     // computed variable there; the last choice is offered again.
     propagationWindows().pickComputedVariable =
         [](const QString& kind) -> std::optional<PropagationWindows::Choice> {
-        const QString current = gSelection.Kind == kind ? gSelection.Id : QString();
-        const std::optional<SelectionRequest> answer = PickItem(ParsePickCode(kind), current);
+        const PickCode code = ParsePickCode(kind);
+        const QString current = gSelection.Code == code ? gSelection.Id : QString();
+        const std::optional<SelectionRequest> answer = PickItem(code, current);
         if (!answer)
             return std::nullopt;
         return PropagationWindows::Choice {answer->Id, answer->ItemIndex};

@@ -48,7 +48,7 @@ void frmGUI::RunSimulationCases()
     const StringTable cases = IsEmptyTable(data) ? EmptyStringTable(4) : ListSimulationCases(QString::number(n));
     if (!IsEmptyTable(cases)) {
         if (AskYesNo(GetText(784) + QStringLiteral("\r\n") + GetText(2345), title, 0)) {
-            const QString workbook = TaskSimulations(records, n, this);
+            const QString workbook = TaskSimulations(records, n, this, &gGridData);
             if (!workbook.isEmpty())
                 OpenExportedFile(workbook);
         }

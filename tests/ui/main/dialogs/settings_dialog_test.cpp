@@ -333,7 +333,7 @@ TEST_F(BackupTargetTest, TheTasksOwnTargetIsRefusedAndTargetTwoStaysEmpty)
     frmConf form;
     pick = QStringLiteral("trg");
     form.cmdTarget_Click();
-    EXPECT_EQ(seen.Kind, "ET*");
+    EXPECT_EQ(seen.Code, PickCode::ETStar);
     ASSERT_EQ(test::recorder().shown.size(), 1u);
     EXPECT_EQ(test::recorder().shown[0].text,
               GetText(800).toUpper() + "\n" + GetText(1510) + "  =  " + GetText(1510) + " 2  !");
@@ -380,7 +380,7 @@ TEST_F(BackupTargetTest, WithoutATaskTargetNoBackupCanBeChosen)
     request(kLimitsPage, QStringLiteral("PLANT"));
     frmConf form;
     form.cmdTarget_Click();
-    EXPECT_EQ(seen.Kind, "");
+    EXPECT_EQ(seen.Code, PickCode::None);
     ASSERT_EQ(test::recorder().shown.size(), 1u);
     EXPECT_TRUE(test::recorder().shown[0].text.startsWith(GetText(800).toUpper() + "\n\n"));
     EXPECT_TRUE(test::recorder().shown[0].text.endsWith(GetText(1145) + ".\n\n" + GetText(1507)));
@@ -390,7 +390,7 @@ TEST_F(SettingsDialogTest, AHistorySourceThatDoesNotAnswerIsTakenOnlyAfterYes)
 {
     openTask("[HISTORY]\r\nDTB= \r\n");
     test::recorder().onModal(QStringLiteral("frmSelec"), [] {
-        EXPECT_EQ(gSelection.Kind, "SQL");
+        EXPECT_EQ(PickCodeText(gSelection.Code), "SQL");
         gSelection.Id = QStringLiteral("HISTSRV");
         gCancelled = false;
     });
