@@ -80,8 +80,7 @@ bool AnalyzeSolvedTopology(const MacronodeSolve& solve, QStringList& groups)
     // Opening stocks from the stocks' own values: the list asks nobody and
     // reads no history.
     StockStartValues meters;
-    static Table2D<QString> ownStockRows;
-    if (AddStockCompanions(kStockOwnValues, meters, solve.stockTable ? *solve.stockTable : ownStockRows) != -1)
+    if (AddStockCompanions(kStockOwnValues, meters, solve.stockTable) != -1)
         return false;
     gFactorMassFlow *= t.PeriodFactor;
     gFactorHeatFlow *= t.PeriodFactor;

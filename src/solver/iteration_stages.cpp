@@ -67,6 +67,16 @@ struct VariableRef {
     int serial;
 };
 
+// A variable takes its change; with roughness on, a change that would make
+// it negative halves it instead.
+void addChange(VariableRef& v, double change, bool roughness)
+{
+    if (roughness && v.calculated + change < 0)
+        v.calculated /= 2;
+    else
+        v.calculated += change;
+}
+
 void adjoinVariable(VariableRef v, bool roughness)
 {
     EquationSystem& s = gSolver;
@@ -79,11 +89,7 @@ void adjoinVariable(VariableRef v, bool roughness)
         setStatusText(v.type, status);
         if (status != ResultStatus::NO)
             return;
-        const double change = s.Changes.change[static_cast<std::size_t>(k)];
-        if (roughness && v.calculated + change < 0)
-            v.calculated /= 2;
-        else
-            v.calculated += change;
+        addChange(v, s.Changes.change[static_cast<std::size_t>(k)], roughness);
         return;
     }
     if (!StartsWithType(v.type, gTypeM))
@@ -95,11 +101,7 @@ void adjoinVariable(VariableRef v, bool roughness)
         v.calculated = v.measured;
         return;
     }
-    const double adjustment = s.Step.adjustments[static_cast<std::size_t>(sys.xPosition[static_cast<std::size_t>(k)])];
-    if (roughness && v.calculated + adjustment < 0)
-        v.calculated /= 2;
-    else
-        v.calculated += adjustment;
+    addChange(v, s.Step.adjustments[static_cast<std::size_t>(sys.xPosition[static_cast<std::size_t>(k)])], roughness);
     s.SumSquares = engine::addSquare(s.SumSquares, (v.calculated - v.measured) / v.tolerance * 1.96);
 }
 
@@ -329,11 +331,7 @@ bool FollowSetBackValues()
         if (v.serial <= 0 || !StartsWithType(v.type, gTypeN) ||
             engine::unmeasuredStatus(gSolver.Eliminated, v.serial - 1) != ResultStatus::NO)
             return;
-        const double change = follow[static_cast<std::size_t>(v.serial - 1)];
-        if (roughness && v.calculated + change < 0)
-            v.calculated /= 2;
-        else
-            v.calculated += change;
+        addChange(v, follow[static_cast<std::size_t>(v.serial - 1)], roughness);
     });
     adjoinReactionExtents(follow);
     if (s.HeatBalance == 1)

@@ -35,13 +35,6 @@ struct RunState {
 
 bool interactive() { return !gAppState.unattended(); }
 
-// The stock rows of a run whose caller hands it no table: nothing shows them.
-Table2D<QString>& runsOwnStockTable()
-{
-    static Table2D<QString> own;
-    return own;
-}
-
 void restoreBeforeRun(const TaskModel& before)
 {
     gTask = before;
@@ -80,7 +73,7 @@ bool prepareAndSolve(RunState& r, const TaskModel& before, int meterMode, StockS
         return true;
     // The rate factor of the period; BalanceStart becomes its start.
     t.PeriodFactor = GetIntervalSeconds(t.BalanceStart);
-    if (AddStockCompanions(meterMode, meters, r.stockTable ? *r.stockTable : runsOwnStockTable()) != -1)
+    if (AddStockCompanions(meterMode, meters, r.stockTable) != -1)
         return true;
     gFactorMassFlow *= t.PeriodFactor;
     gFactorHeatFlow *= t.PeriodFactor;

@@ -57,7 +57,7 @@ TEST_F(StockCompanionsTest, ATaskWithoutStockStreamsIsLeftAsItIs)
     ASSERT_TRUE(test::loadExampleForRun(test::freshFolder(QStringLiteral("nostock")), QStringLiteral("MASSBAL")));
     const TaskModel before = gTask;
     StockStartValues values;
-    EXPECT_EQ(AddStockCompanions(kStockFromHistory, values, gGridData), -1);
+    EXPECT_EQ(AddStockCompanions(kStockFromHistory, values, &gGridData), -1);
     EXPECT_EQ(gTask, before);
     EXPECT_EQ(values.Names, QStringList{QString()});
 }
@@ -71,7 +71,7 @@ TEST_F(StockCompanionsTest, TheCompanionRunsBackFixedWithTheOpeningStockOfTheHis
     gAppState.AutomaticMode = true;
     const int streams = gTask.Streams.Count;
     StockStartValues values;
-    ASSERT_EQ(AddStockCompanions(kStockFromHistory, values, gGridData), -1);
+    ASSERT_EQ(AddStockCompanions(kStockFromHistory, values, &gGridData), -1);
     const int c = streams + 1;
     ASSERT_EQ(gTask.Streams.Count, c);
     EXPECT_EQ(gTask.Streams.Name[c], QStringLiteral("T1&PZ"));
@@ -106,7 +106,7 @@ TEST_F(StockCompanionsTest, TwoStockStreamsSharingAModelTemperatureShareOneCompa
     t.ModelTemperature[second].Variable = 1;
     t.StockCount = CountStockStreams(true);
     StockStartValues values;
-    ASSERT_EQ(AddStockCompanions(kStockOwnValues, values, gGridData), -1);
+    ASSERT_EQ(AddStockCompanions(kStockOwnValues, values, &gGridData), -1);
     EXPECT_EQ(values.Names, QStringList({"M&T1&PZ", "T&TT&PZ", "M&T2&PZ"}));
     EXPECT_EQ(values.Values, QStringList({"500", "20", "80"}));
     ASSERT_EQ(t.Temperatures.Count, 2);
@@ -122,12 +122,12 @@ TEST_F(StockCompanionsTest, GivenValuesAreTakenByPositionAndABlankOneIsRefused)
 {
     const TaskModel before = gTask;
     StockStartValues values{{}, {}, {QStringLiteral("450")}};
-    ASSERT_EQ(AddStockCompanions(kStockGivenValues, values, gGridData), -1);
+    ASSERT_EQ(AddStockCompanions(kStockGivenValues, values, &gGridData), -1);
     EXPECT_EQ(gTask.Streams.MeasuredValue[gTask.Streams.Count], 450);
 
     gTask = before;
     values.Values = QStringList{QStringLiteral(" ")};
-    EXPECT_EQ(AddStockCompanions(kStockGivenValues, values, gGridData), 0);
+    EXPECT_EQ(AddStockCompanions(kStockGivenValues, values, &gGridData), 0);
     EXPECT_EQ(gTask, before);
     EXPECT_TRUE(runLog().contains(QStringLiteral("T1&PZ"))) << runLog().toStdString();
 }
@@ -268,7 +268,7 @@ TEST_F(StockCompanionsTest, AStockMissingInTheHistoryIsReadFromTheSourcesAtTheSt
         return -1;
     });
     StockStartValues values;
-    const int result = AddStockCompanions(kStockFromHistory, values, gGridData);
+    const int result = AddStockCompanions(kStockFromHistory, values, &gGridData);
     setMeasuredValuesReader({});
     ASSERT_EQ(result, -1);
     EXPECT_EQ(readFor, QStringLiteral("01.01.2024 06:00 automatic"));
@@ -295,7 +295,7 @@ TEST_F(StockCompanionsTest, TheStockTableOutlivesTheImportOfTheMissingValues)
         return -1;
     });
     StockStartValues values;
-    const int result = AddStockCompanions(kStockFromHistory, values, gGridData);
+    const int result = AddStockCompanions(kStockFromHistory, values, &gGridData);
     setMeasuredValuesReader({});
     ASSERT_EQ(result, -1);
     EXPECT_EQ(values.Values, QStringList{QStringLiteral("470")});
@@ -326,7 +326,7 @@ TEST_F(StockCompanionsTest, TheCompanionOfAStockWithComponentsCarriesItsComposit
     gSolver.ComponentBalance = 1;
     gAppState.AutomaticMode = true;
     StockStartValues values;
-    const int result = AddStockCompanions(kStockFromHistory, values, gGridData);
+    const int result = AddStockCompanions(kStockFromHistory, values, &gGridData);
     gSolver.ComponentBalance = 0;
     ASSERT_EQ(result, -1) << runLog().toStdString();
     EXPECT_EQ(values.Names, QStringList({"M&T1&PZ", "C&WATER<T1&PZ>", "C&OIL<T1&PZ>"}));

@@ -195,10 +195,7 @@ QString runLogFileName(const QDate& date, const QString& task, bool* shortened)
     return head + name + tail;
 }
 
-}  // namespace
-
-namespace {
-
+// The date of the log started last, and the day a test has a run start on.
 QDate gRunLogDate;
 QDate gRunStartDay;
 

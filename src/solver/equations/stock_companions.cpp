@@ -376,8 +376,10 @@ QStringList MissingNames(const QList<CompanionItem>& items)
 
 }  // namespace
 
-int AddStockCompanions(int mode, StockStartValues& values, Table2D<QString>& table)
+int AddStockCompanions(int mode, StockStartValues& values, Table2D<QString>* callersTable)
 {
+    static Table2D<QString> own;
+    Table2D<QString>& table = callersTable ? *callersTable : own;
     if (mode != kStockGivenValues)
         values = StockStartValues{{QString()}, {QString()}, {QString()}};
     table.Recreate(0, 8);

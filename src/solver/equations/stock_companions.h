@@ -36,8 +36,9 @@ enum StockStartMode : int {
 // the values, and a run follows only when none is missing then. `table`
 // receives one row per start value still needed (emptied first), the rows
 // the opening-stocks editor shows: the caller's grid, which the import of
-// the missing values also lists its rows in. -1 to go on with the run; 0 when
-// no run may follow (the task is as it was).
-int AddStockCompanions(int mode, StockStartValues& values, Table2D<QString>& table);
+// the missing values also lists its rows in; none: a table of the runs' own,
+// which nothing shows. -1 to go on with the run; 0 when no run may follow
+// (the task is as it was).
+int AddStockCompanions(int mode, StockStartValues& values, Table2D<QString>* table);
 
 }  // namespace voran
