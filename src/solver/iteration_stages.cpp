@@ -318,6 +318,35 @@ int AdJoin()
     return 0;
 }
 
+bool RestateMeasuredStatuses(double limit)
+{
+    EquationSystem& s = gSolver;
+    auto status = [&s](const VariableRef& v) {
+        return s.Redundancy != 0 ? engine::measuredStatus(s.Eliminated, v.serial - 1) : ResultStatus::MN;
+    };
+    auto measured = [](const VariableRef& v) { return v.serial > 0 && StartsWithType(v.type, gTypeM); };
+    bool near = true;
+    forEachVariable([&](VariableRef v, bool) {
+        if (measured(v) && status(v) == ResultStatus::MN && !IsTwoLetterType(v.type, u'M', u'N') &&
+            std::abs(v.calculated - v.measured) > limit * v.tolerance)
+            near = false;
+    });
+    if (!near)
+        return false;
+    s.SumSquares = 0;
+    forEachVariable([&](VariableRef v, bool) {
+        if (!measured(v))
+            return;
+        const ResultStatus st = status(v);
+        setStatusText(v.type, st);
+        if (st == ResultStatus::MN)
+            v.calculated = v.measured;
+        else
+            s.SumSquares = engine::addSquare(s.SumSquares, (v.calculated - v.measured) / v.tolerance * 1.96);
+    });
+    return true;
+}
+
 bool FollowSetBackValues()
 {
     EquationSystem& s = gSolver;

@@ -50,6 +50,12 @@ int Coapt();
 // Adds the adjustments and changes to the calculated values, writes the
 // statuses MC, MN, NO, NN into the types and sums SumSquares.
 int AdJoin();
+// After the step on the unreduced system, with the elimination of the
+// converged point in gSolver: the measured variables take its statuses, and
+// those it no longer finds redundant take their measured values back and leave
+// the sum of squares. False, with nothing changed, when one of those stands
+// further than `limit` times its tolerance from its measurement.
+bool RestateMeasuredStatuses(double limit);
 // After the elimination's step: the observable unmeasured variables take the
 // changes that follow from the non-redundant measured variables that the
 // adjoining set back to their measurements (their step left them where they

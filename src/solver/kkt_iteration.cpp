@@ -10,6 +10,7 @@
 #include "solver/stage_errors.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace voran {
 
@@ -27,6 +28,28 @@ KktRun& run()
 {
     static KktRun r;
     return r;
+}
+
+// How close to its measured value, in tolerances, a variable that turned
+// non-redundant must be for the step's point to be taken.
+constexpr double kAtTheMeasurement = 1e-8;
+
+// Where a measured variable that the first elimination found redundant enters
+// no redundancy equation at the end, the step kept it among the adjusted ones.
+// At an optimum that is no matter: its column then lies in the span of the
+// unmeasured ones, the multipliers give it no adjustment, and it sits at its
+// measured value (the restart steps of the SQP passes bring it back there).
+// The step's point is then the optimum of the last classification as well,
+// and such variables take its statuses. Where one is left off its
+// measurement (the Gauss-Newton steps alone do not minimise the distance to
+// the measurements) the run is not at that optimum and goes back to the
+// elimination's step.
+bool keepsTheFirstClassification(const engine::KktClassification& first, const engine::KktClassification& last)
+{
+    if (engine::sameClassification(first, last))
+        return true;
+    std::vector<int> lost;
+    return engine::onlyRedundancyLost(first, last, lost) && RestateMeasuredStatuses(kAtTheMeasurement);
 }
 
 }  // namespace
@@ -113,7 +136,7 @@ int FinishKktRun()
     const engine::KernelStatus st = engine::reconcile(s.Eliminated, MeasuredVariances(), s.EPSA, s.Step);
     if (st != engine::KernelStatus::Ok)
         return ReportStageError(QStringLiteral("Reconc"), st) != 0 ? kRunErrorReconciliation : 0;
-    if (!engine::sameClassification(engine::classify(s.Eliminated), r.classes) || s.Step.refused) {
+    if (s.Step.refused || !keepsTheFirstClassification(r.classes, engine::classify(s.Eliminated))) {
         AppendToLog(QString(), RunText(2190, "The classification of the variables changed during the iterations: the "
                                              "run was repeated with the elimination's step."));
         return kKktFallback;

@@ -83,6 +83,17 @@ void unobservableLines()
         test::SetStreamValue(s, QStringLiteral("N"), 40.0, 0.0, unit);
 }
 
+// One node between a measured feed and an unmeasured product, every
+// composition measured, the product's 0.3 % off the feed's (up and down by
+// turns): the compositions make the feed redundant at the start, and once the
+// reconciliation has made them equal nothing checks it.
+void feedThatTurnsNonRedundant(int components)
+{
+    chain(2, components);
+    for (int j = 1; j <= components; ++j)
+        gTask.Components.ConcMeasured(2, j) *= j % 2 ? 1.003 : 0.997;
+}
+
 // A chain whose stream 51 reads 20 tolerances too high.
 void chainWithGrossError()
 {
@@ -213,6 +224,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NetworkCase {"RandomPlant5", [] { test::BuildRandomMixingNetwork(200, 5, 158); }, nullptr, 1,
                                    false, false},
                       NetworkCase {"RandomPlant5Sqp", [] { test::BuildRandomMixingNetwork(200, 5, 158); }, nullptr, 1,
+                                   false, true},
+                      // The first elimination finds the feed redundant, the
+                      // one at the optimum does not: the step's point is that
+                      // optimum all the same, the feed at its measurement.
+                      NetworkCase {"FeedThatTurnsNonRedundantSqp", [] { feedThatTurnsNonRedundant(5); }, nullptr, 1,
                                    false, true},
                       NetworkCase {"WaterCoolerExchanger", [] { test::BuildWaterCoolerExample(); }, nullptr, 0, true,
                                    false},
@@ -356,13 +372,8 @@ TEST(SetBackMeasuredValue, TheUnmeasuredFollowBeforeTheRunConverges)
     BuildFixedWords();
     for (const int components : {2, 5}) {
         SCOPED_TRACE(components);
-        const NetworkCase c {"SetBackChain",
-                             [components] {
-                                 chain(2, components);
-                                 for (int j = 1; j <= components; ++j)
-                                     gTask.Components.ConcMeasured(2, j) *= j % 2 ? 1.003 : 0.997;
-                             },
-                             nullptr, 1, false, false};
+        const NetworkCase c {"SetBackChain", [components] { feedThatTurnsNonRedundant(components); }, nullptr, 1,
+                             false, false};
         StepRun run;
         runCase(c, 0, 1e-4, run);
         ASSERT_EQ(run.results.statuses[0], "S1 MN");
