@@ -310,27 +310,48 @@ bool RedundancyFactor::selectedQuadraticForm(const std::vector<std::pair<int, do
     for (auto [i, x] : g)
         terms.emplace_back(permutation_[static_cast<std::size_t>(i)], x * scale_[i]);
     std::sort(terms.begin(), terms.end());
+    const std::size_t n = terms.size();
+    // A column a of a supernode holds the supernode's rows below a at the
+    // places that follow from the rows themselves (selectInverse has found
+    // the supernodes), and past them the rows that every column of the
+    // supernode holds there, in the same order. So the places of the later
+    // rows past the supernode are searched for once, in its first column,
+    // for the run of g's rows that lie in the supernode, and every column of
+    // the run finds them at the same distance from its own start.
+    std::vector<int>& past = selectPast_;
+    past.resize(n);
     double sum = 0.0;
-    for (std::size_t p = 0; p < terms.size(); ++p) {
+    std::size_t runEnd = 0;   // end of the run of terms in the current supernode
+    std::size_t pastFrom = 0; // first term of the run's later terms past the supernode
+    int last = 0;             // first column past the current supernode
+    for (std::size_t p = 0; p < n; ++p) {
         const auto [a, w] = terms[p];
-        double cross = 0.0;
-        // Column a holds every row of its supernode below a, at the places
-        // that follow from the row itself; only rows past the supernode are
-        // searched for (selectInverse has found the supernodes).
-        const int begin = colStart_[static_cast<std::size_t>(a)];
-        const int last = superFirst_[static_cast<std::size_t>(superOf_[static_cast<std::size_t>(a)]) + 1];
-        int pos = begin;
-        for (std::size_t q = p + 1; q < terms.size(); ++q) {
-            const int r = terms[q].first;
-            if (r > a && r < last) {
-                pos = begin + (r - a - 1);
-            } else {
-                pos = findInColumn(a, std::max(pos, begin + (last - a - 1)), r);
+        if (p >= runEnd) {
+            const int s = superOf_[static_cast<std::size_t>(a)];
+            const int f = superFirst_[static_cast<std::size_t>(s)];
+            last = superFirst_[static_cast<std::size_t>(s) + 1];
+            runEnd = p + 1;
+            while (runEnd < n && terms[runEnd].first < last)
+                ++runEnd;
+            pastFrom = runEnd;
+            // The rows of column f past the supernode start at `base`.
+            const int base = colStart_[static_cast<std::size_t>(f)] + (last - f - 1);
+            int pos = base;
+            for (std::size_t q = pastFrom; q < n; ++q) {
+                pos = findInColumn(f, pos, terms[q].first);
                 if (pos < 0)
                     return false;
+                past[q] = pos - base;
             }
-            cross += inverseLower_[static_cast<std::size_t>(pos)] * terms[q].second;
         }
+        const int begin = colStart_[static_cast<std::size_t>(a)];
+        const int* const pastOf = past.data();
+        const int beyond = begin + (last - a - 1);
+        double cross = 0.0;
+        for (std::size_t q = p + 1; q < pastFrom; ++q)
+            cross += inverseLower_[static_cast<std::size_t>(begin + (terms[q].first - a - 1))] * terms[q].second;
+        for (std::size_t q = pastFrom; q < n; ++q)
+            cross += inverseLower_[static_cast<std::size_t>(beyond + pastOf[q])] * terms[q].second;
         sum += w * (w * inverseDiagonal_[static_cast<std::size_t>(a)] + 2.0 * cross);
     }
     value = sum;
@@ -384,14 +405,35 @@ double RedundancyFactor::forwardNormSquared(const std::vector<std::pair<int, dou
             reach_.push_back(j);
         }
     }
-    std::sort(reach_.begin(), reach_.end());
+    // The columns are taken in increasing order, so that every entry and the
+    // sum take their terms in the same order whatever g is. A reach that
+    // covers much of the factor is met in that order by walking the marks
+    // from its lowest column, which costs less than sorting it.
+    double* const work = solveWork_.data();
+    const int* const start = colStart_.data();
+    const int* const rows = rowIndex_.data();
+    const double* const values = lower_.data();
     double sum = 0.0;
-    for (int j : reach_) {
-        const double z = solveWork_[static_cast<std::size_t>(j)] / diagonal_[static_cast<std::size_t>(j)];
-        solveWork_[static_cast<std::size_t>(j)] = 0.0;
+    auto eliminateColumn = [&](int j) {
+        const double z = work[j] / diagonal_[static_cast<std::size_t>(j)];
+        work[j] = 0.0;
         sum += z * z;
-        for (int t = colStart_[static_cast<std::size_t>(j)]; t < colStart_[static_cast<std::size_t>(j + 1)]; ++t)
-            solveWork_[static_cast<std::size_t>(rowIndex_[static_cast<std::size_t>(t)])] -= lower_[static_cast<std::size_t>(t)] * z;
+        for (int t = start[j]; t < start[j + 1]; ++t)
+            work[rows[t]] -= values[t] * z;
+    };
+    const int n = order_;
+    const std::size_t reached = reach_.size();
+    if (reached > 0 && reached * 16 >= static_cast<std::size_t>(n)) {
+        const int lowest = *std::min_element(reach_.begin(), reach_.end());
+        const unsigned* const mark = solveMark_.data();
+        const unsigned stamp = solveStamp_;
+        for (int j = lowest; j < n; ++j)
+            if (mark[j] == stamp)
+                eliminateColumn(j);
+    } else {
+        std::sort(reach_.begin(), reach_.end());
+        for (int j : reach_)
+            eliminateColumn(j);
     }
     return sum;
 }

@@ -194,6 +194,7 @@ private:
     mutable std::vector<int> superFirst_, superOf_;
     mutable std::vector<int> selectPlace_, selectRunBase_;
     mutable std::vector<std::pair<int, double>> selectTerms_;
+    mutable std::vector<int> selectPast_;  // places of a quadratic form's rows past a supernode
     mutable unsigned solveStamp_ = 0;
     mutable bool selected_ = false;
     mutable bool selectedComplete_ = true;
