@@ -22,6 +22,9 @@ struct KktRun {
     engine::KktClassification classes;
     engine::KktStep step;     // its analysis serves the run, and the next ones of its pattern
     engine::KktStepResult result;
+    // The order of the last run's P after its last iteration: the next run
+    // of the same plant factors a P of the same pattern.
+    engine::RedundancyOrdering lastOrdering;
 };
 
 KktRun& run()
@@ -133,7 +136,9 @@ int FinishKktRun()
     s.PIVOT = pivot;
     if (eliminated != 0)
         return kRunErrorElimination;
+    s.Step.factor.takeOrdering(r.lastOrdering);
     const engine::KernelStatus st = engine::reconcile(s.Eliminated, MeasuredVariances(), s.EPSA, s.Step);
+    s.Step.factor.keepOrdering(r.lastOrdering);
     if (st != engine::KernelStatus::Ok)
         return ReportStageError(QStringLiteral("Reconc"), st) != 0 ? kRunErrorReconciliation : 0;
     if (s.Step.refused || !keepsTheFirstClassification(r.classes, engine::classify(s.Eliminated))) {

@@ -150,13 +150,16 @@ bool RedundancyFactor::factorMatrix(double epsA)
     // place: its storage serves every iteration of a solve. The ordering and
     // the symbolic analysis depend on P's pattern alone, so a pattern that
     // has not changed since the last analysis (every iteration of a linear
-    // balance) keeps them; the factor is the same as from a new analysis.
+    // balance) keeps them; the factor is the same as from a new analysis. A
+    // new factor of a pattern ordered before (a copy of the record, or an
+    // order that the caller kept) takes that order.
     const bool reusable = llt_ && llt_.use_count() == 1;
     if (!reusable)
         llt_ = std::make_shared<Llt>();
     Llt* llt = llt_.get();
-    const bool analyse = !reusable || !samePatternAsAnalysed();
-    if (analyse)
+    const bool ordered = samePatternAsAnalysed();
+    const bool analyse = !reusable || !ordered;
+    if (!ordered)
         order();
     PermutedUpperInto(matrix_, scaled_.data(), permutation_, permuted_);
     if (analyse) {
@@ -246,6 +249,25 @@ void RedundancyFactor::order()
         for (int p = 0; p < v; ++p)
             permutation_[static_cast<std::size_t>(inverse.indices()[p])] = p;
     }
+}
+
+void RedundancyFactor::takeOrdering(const RedundancyOrdering& kept)
+{
+    // The analysis of the factor stands for the pattern it was made for: a
+    // factor that takes another order is analysed anew.
+    llt_.reset();
+    analysedStart_ = kept.start;
+    analysedRow_ = kept.row;
+    permutation_ = kept.permutation;
+}
+
+void RedundancyFactor::keepOrdering(RedundancyOrdering& kept) const
+{
+    if (!valid_ || lowRank_ || sparseLowRank_ || analysedStart_.empty())
+        return;
+    kept.start = analysedStart_;
+    kept.row = analysedRow_;
+    kept.permutation = permutation_;
 }
 
 bool RedundancyFactor::samePatternAsAnalysed() const

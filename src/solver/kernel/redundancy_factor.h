@@ -35,6 +35,16 @@ namespace voran::engine {
 
 struct EliminatedSystem;
 
+// The fill-reducing order of a P factored sparsely and the pattern of P's
+// lower triangle it was found for. A caller may keep it from one factor to
+// the next (the same plant run again gives P the same pattern): a factor of
+// a P with that pattern takes the order instead of finding it again, which
+// gives the same order.
+struct RedundancyOrdering {
+    std::vector<int> start, row;   // P's lower triangle by columns
+    std::vector<int> permutation;  // row of P -> row of the factor
+};
+
 class RedundancyFactor {
 public:
     using Matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
@@ -44,6 +54,12 @@ public:
     // (a scaled pivot below epsA) or empty.
     bool factor(const EliminatedSystem& system, const std::vector<double>& variance, double epsA);
     bool valid() const { return valid_; }
+    // The next factor takes `kept`'s order where P has `kept`'s pattern; it
+    // is analysed anew either way.
+    void takeOrdering(const RedundancyOrdering& kept);
+    // The order of the last sparse factor into `kept`; `kept` stays as it
+    // is where there is none.
+    void keepOrdering(RedundancyOrdering& kept) const;
     int order() const { return order_; }
     // True when P is held as D + U U' (see above), with a dense U.
     bool lowRank() const { return lowRank_; }
@@ -83,6 +99,8 @@ public:
     std::vector<double> packedMatrix() const;
 
 private:
+    friend struct RedundancyFactorProbe;  // the kernel tests' view of the factor's arrays
+
     // The low-rank form from the non-pivot columns (`start`, `byColumn`: the
     // rows and values of each, by column); false when P is better factored
     // sparsely or its scaled diagonal part is below epsA, where the sparse
@@ -100,13 +118,13 @@ private:
     // factor apart for the selected inverse; false when it is not positive
     // definite.
     bool factorMatrix(double epsA);
-    // permutation_ for a pattern not analysed before.
+    // permutation_ for a pattern not ordered before.
     void order();
     // h = U' D^-1 g as (column, value) pairs, for the sparse low-rank form.
     void projectOntoColumns(const std::vector<std::pair<int, double>>& g, std::vector<std::pair<int, double>>& h) const;
     // Sorts the factor's column stored at [from, end) by rows.
     void sortColumn(int from, int end);
-    // True when matrix_ has the pattern the factor was last analysed for.
+    // True when matrix_ has the pattern that permutation_ was found for.
     bool samePatternAsAnalysed() const;
     // The selected inverse (redundancy_selected_inverse.cpp).
     void selectInverse() const;
@@ -172,7 +190,8 @@ private:
     } assembly_;
     GramScratch gram_;              // scratch of S's assembly
     Matrix fullPattern_;            // both triangles of scaled P, for the ordering
-    // Pattern (column starts and rows) of the matrix the factor was analysed for.
+    // Pattern (column starts and rows) of the matrix that permutation_ was
+    // found for, and that llt_ was analysed for.
     std::vector<int> analysedStart_, analysedRow_;
 
     // Strict lower part of the factor by columns, rows sorted, and the

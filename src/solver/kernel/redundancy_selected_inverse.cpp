@@ -6,6 +6,44 @@
 
 namespace voran::engine {
 
+namespace {
+
+// A row of a column of the selected inverse with the places of the column's
+// later rows in its own column (see selectInverse).
+struct RowOfColumn {
+    double weight = 0.0;    // L(row, j) / L(j, j)
+    double diagonal = 0.0;  // Z(row, row)
+    int at = 0;
+    const int* placeOf = nullptr;  // null: row u lies at `at` + u
+    int place(int u) const { return at + (placeOf ? placeOf[u] : u); }
+};
+
+// The terms of rows u = from .. m-1 for two rows of a column at once.
+template <bool FirstPlaced, bool SecondPlaced>
+void twoRows(double* inverse, const double* weight, double* sum, int from, int m, const RowOfColumn& first,
+             const RowOfColumn& second, double& st, double& st2)
+{
+    const int at = first.at;
+    const int at2 = second.at;
+    const int* const placeOf = first.placeOf;
+    const int* const placeOf2 = second.placeOf;
+    const double wt = first.weight;
+    const double wt2 = second.weight;
+    for (int u = from; u < m; ++u) {
+        const double z = inverse[at + (FirstPlaced ? placeOf[u] : u)];
+        const double z2 = inverse[at2 + (SecondPlaced ? placeOf2[u] : u)];
+        const double wu = weight[u];
+        st += wu * z;
+        st2 += wu * z2;
+        double su = sum[u];
+        su += wt * z;
+        su += wt2 * z2;
+        sum[u] = su;
+    }
+}
+
+}  // namespace
+
 void RedundancyFactor::findSupernodes() const
 {
     // Column j joins the supernode of column j-1 when it is j-1's first row
@@ -95,33 +133,60 @@ void RedundancyFactor::selectInverse() const
             sum.assign(static_cast<std::size_t>(m), 0.0);
             for (int t = 0; t < m; ++t)
                 weight[static_cast<std::size_t>(t)] = lower_[static_cast<std::size_t>(b + t)] / d;
-            for (int t = 0; t < m; ++t) {
-                // Row t of column j is R[k], column i of the factor.
-                const int k = c + 1 + t;
-                const int i = k < width ? f + k : below[k - 1];
-                const double wt = weight[static_cast<std::size_t>(t)];
-                double st = wt * inverseDiagonal_[static_cast<std::size_t>(i)];
-                // Row u of column j, R[c + 1 + u], lies in column i at
-                // `at` plus its place among the rows of i's supernode.
+            // Row t of column j is R[k], k = c + 1 + t, column i of the
+            // factor; row u of column j, R[c + 1 + u], lies in column i at
+            // `at` plus u (rows of R's own supernode) or plus its place among
+            // the rows of i's supernode (`placeOf`).
+            auto rowAt = [&](int of, RowOfColumn& row) {
+                const int k = c + 1 + of;
+                row.weight = weight[static_cast<std::size_t>(of)];
                 if (k < width) {
-                    const int at = colStart_[static_cast<std::size_t>(i)] - k - 1 + c + 1;
-                    for (int u = t + 1; u < m; ++u) {
-                        const double z = inverseLower_[static_cast<std::size_t>(at + u)];
-                        st += weight[static_cast<std::size_t>(u)] * z;
-                        sum[static_cast<std::size_t>(u)] += wt * z;
-                    }
+                    const int i = f + k;
+                    row.diagonal = inverseDiagonal_[static_cast<std::size_t>(i)];
+                    row.at = colStart_[static_cast<std::size_t>(i)] - k - 1 + c + 1;
+                    row.placeOf = nullptr;
                 } else {
-                    const int at = colStart_[static_cast<std::size_t>(i)] -
-                                   (i - superFirst_[static_cast<std::size_t>(superOf_[static_cast<std::size_t>(i)])]) - 1;
-                    const int* placeOf = place.data() + runBase[static_cast<std::size_t>(k)] + c + 1;
-                    for (int u = t + 1; u < m; ++u) {
-                        const double z = inverseLower_[static_cast<std::size_t>(at + placeOf[u])];
-                        st += weight[static_cast<std::size_t>(u)] * z;
-                        sum[static_cast<std::size_t>(u)] += wt * z;
-                    }
+                    const int i = below[k - 1];
+                    row.diagonal = inverseDiagonal_[static_cast<std::size_t>(i)];
+                    row.at = colStart_[static_cast<std::size_t>(i)] -
+                             (i - superFirst_[static_cast<std::size_t>(superOf_[static_cast<std::size_t>(i)])]) - 1;
+                    row.placeOf = place.data() + runBase[static_cast<std::size_t>(k)] + c + 1;
                 }
-                sum[static_cast<std::size_t>(t)] += st;
-                inverseLower_[static_cast<std::size_t>(b + t)] = -sum[static_cast<std::size_t>(t)];
+            };
+            // Two rows t and t + 1 at a time: each keeps its own sum st in
+            // the order of u, and every sum[u] takes row t's term before row
+            // t + 1's, as one row after the other would.
+            double* const inverse = inverseLower_.data();
+            const double* const w = weight.data();
+            double* const sums = sum.data();
+            int t = 0;
+            for (; t + 1 < m; t += 2) {
+                RowOfColumn first, second;
+                rowAt(t, first);
+                rowAt(t + 1, second);
+                double st = first.weight * first.diagonal;
+                const double z = inverse[first.place(t + 1)];
+                st += w[t + 1] * z;
+                sums[t + 1] += first.weight * z;
+                double st2 = second.weight * second.diagonal;
+                if (first.placeOf && second.placeOf)
+                    twoRows<true, true>(inverse, w, sums, t + 2, m, first, second, st, st2);
+                else if (first.placeOf)
+                    twoRows<true, false>(inverse, w, sums, t + 2, m, first, second, st, st2);
+                else if (second.placeOf)
+                    twoRows<false, true>(inverse, w, sums, t + 2, m, first, second, st, st2);
+                else
+                    twoRows<false, false>(inverse, w, sums, t + 2, m, first, second, st, st2);
+                sums[t] += st;
+                inverse[b + t] = -sums[t];
+                sums[t + 1] += st2;
+                inverse[b + t + 1] = -sums[t + 1];
+            }
+            if (t < m) {
+                RowOfColumn row;
+                rowAt(t, row);
+                sums[t] += row.weight * row.diagonal;
+                inverse[b + t] = -sums[t];
             }
             double z = 1.0 / (d * d);
             for (int t = 0; t < m; ++t)
