@@ -3,6 +3,7 @@
 #include "solver/kernel/redundancy_factor.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace voran::engine {
 
@@ -40,6 +41,52 @@ void twoRows(double* inverse, const double* weight, double* sum, int from, int m
         su += wt2 * z2;
         sum[u] = su;
     }
+}
+
+// Rows t .. t+3 of a column at once, either all four rows of R's own
+// supernode or all four past it (`Placed`). Where u < t + 4 only the rows
+// before u have a term; from t + 4 on all four do, each in its own sum in
+// the order of u, and sum[u] takes them in the order of the rows.
+template <bool Placed>
+void fourRows(double* inverse, const double* weight, double* sum, int t, int m, const RowOfColumn* rows, double* st)
+{
+    for (int u = t + 1; u < t + 4; ++u)
+        for (int r = 0; r < u - t; ++r) {
+            const double z = inverse[rows[r].place(u)];
+            st[r] += weight[u] * z;
+            sum[u] += rows[r].weight * z;
+        }
+    const double* const z0 = inverse + rows[0].at;
+    const double* const z1 = inverse + rows[1].at;
+    const double* const z2 = inverse + rows[2].at;
+    const double* const z3 = inverse + rows[3].at;
+    const int* const p0 = rows[0].placeOf;
+    const int* const p1 = rows[1].placeOf;
+    const int* const p2 = rows[2].placeOf;
+    const int* const p3 = rows[3].placeOf;
+    const double w0 = rows[0].weight, w1 = rows[1].weight, w2 = rows[2].weight, w3 = rows[3].weight;
+    double st0 = st[0], st1 = st[1], st2 = st[2], st3 = st[3];
+    for (int u = t + 4; u < m; ++u) {
+        const double a0 = z0[Placed ? p0[u] : u];
+        const double a1 = z1[Placed ? p1[u] : u];
+        const double a2 = z2[Placed ? p2[u] : u];
+        const double a3 = z3[Placed ? p3[u] : u];
+        const double wu = weight[u];
+        st0 += wu * a0;
+        st1 += wu * a1;
+        st2 += wu * a2;
+        st3 += wu * a3;
+        double su = sum[u];
+        su += w0 * a0;
+        su += w1 * a1;
+        su += w2 * a2;
+        su += w3 * a3;
+        sum[u] = su;
+    }
+    st[0] = st0;
+    st[1] = st1;
+    st[2] = st2;
+    st[3] = st3;
 }
 
 }  // namespace
@@ -153,14 +200,30 @@ void RedundancyFactor::selectInverse() const
                     row.placeOf = place.data() + runBase[static_cast<std::size_t>(k)] + c + 1;
                 }
             };
-            // Two rows t and t + 1 at a time: each keeps its own sum st in
-            // the order of u, and every sum[u] takes row t's term before row
-            // t + 1's, as one row after the other would.
+            // Rows taken together each keep their own sum st in the order of
+            // u, and every sum[u] takes row t's term before row t + 1's, as
+            // one row after the other would.
             double* const inverse = inverseLower_.data();
             const double* const w = weight.data();
             double* const sums = sum.data();
             int t = 0;
-            for (; t + 1 < m; t += 2) {
+            // Four rows at a time while they are columns of R's own
+            // supernode, then two (the rows around its end), then four past it.
+            auto takeFour = [&](auto placed) {
+                RowOfColumn rows[4];
+                double st[4];
+                for (int r = 0; r < 4; ++r) {
+                    rowAt(t + r, rows[r]);
+                    st[r] = rows[r].weight * rows[r].diagonal;
+                }
+                fourRows<decltype(placed)::value>(inverse, w, sums, t, m, rows, st);
+                for (int r = 0; r < 4; ++r) {
+                    sums[t + r] += st[r];
+                    inverse[b + t + r] = -sums[t + r];
+                }
+                t += 4;
+            };
+            auto takeTwo = [&] {
                 RowOfColumn first, second;
                 rowAt(t, first);
                 rowAt(t + 1, second);
@@ -181,7 +244,16 @@ void RedundancyFactor::selectInverse() const
                 inverse[b + t] = -sums[t];
                 sums[t + 1] += st2;
                 inverse[b + t + 1] = -sums[t + 1];
-            }
+                t += 2;
+            };
+            while (t + 3 < m && c + 4 + t < width)
+                takeFour(std::false_type{});
+            while (t + 1 < m && c + 1 + t < width)
+                takeTwo();
+            while (t + 3 < m)
+                takeFour(std::true_type{});
+            while (t + 1 < m)
+                takeTwo();
             if (t < m) {
                 RowOfColumn row;
                 rowAt(t, row);
