@@ -249,17 +249,24 @@ const MeshCase kMeshes[] = {
     {40, 1, 11u}, {120, 2, 12u}, {300, 1, 13u}, {300, 3, 14u}, {600, 2, 15u},
 };
 
-TEST(RedundancyFactorSums, SelectedInverseIsThePlainRecurrenceToTheLastBit)
+// The mesh factored, its selected inverse taken, and the plain recurrence's.
+void selectBothWays(const MeshCase& c, Factored& m, std::vector<double>& lower, std::vector<double>& diagonal)
+{
+    factorMesh(mesh(c), m);
+    const RedundancyFactorProbe probe{m.step.factor};
+    probe.selectInverse();
+    ASSERT_TRUE(probe.complete()) << c.seed;
+    probe.plainSelectedInverse(lower, diagonal);
+}
+
+TEST(RedundancyFactorSums, SelectedInverseAndItsFormsAreThePlainSumsToTheLastBit)
 {
     for (const MeshCase& c : kMeshes) {
         Factored m;
-        factorMesh(mesh(c), m);
-        const RedundancyFactorProbe probe{m.step.factor};
-        probe.selectInverse();
-        ASSERT_TRUE(probe.complete()) << c.seed;
-        EXPECT_GT(probe.joinedColumns(), 0) << c.seed;
         std::vector<double> lower, diagonal;
-        probe.plainSelectedInverse(lower, diagonal);
+        selectBothWays(c, m, lower, diagonal);
+        const RedundancyFactorProbe probe{m.step.factor};
+        EXPECT_GT(probe.joinedColumns(), 0) << c.seed;
         ASSERT_EQ(lower.size(), probe.inverseLower().size());
         int differing = 0;
         for (std::size_t k = 0; k < lower.size(); ++k)
@@ -267,18 +274,8 @@ TEST(RedundancyFactorSums, SelectedInverseIsThePlainRecurrenceToTheLastBit)
         for (std::size_t k = 0; k < diagonal.size(); ++k)
             differing += bits(diagonal[k]) != bits(probe.inverseDiagonal()[k]) ? 1 : 0;
         EXPECT_EQ(differing, 0) << c.seed;
-    }
-}
 
-TEST(RedundancyFactorSums, QuadraticFormsAreThePlainSumsToTheLastBit)
-{
-    for (const MeshCase& c : kMeshes) {
-        Factored m;
-        factorMesh(mesh(c), m);
-        const RedundancyFactorProbe probe{m.step.factor};
-        probe.selectInverse();
-        std::vector<double> lower, diagonal;
-        probe.plainSelectedInverse(lower, diagonal);
+        // The quadratic forms over it, and the forward solves.
         const int order = std::as_const(m.step.factor).order();
         int compared = 0;
         for (const auto& g : vectorsOnColumns(probe, order, c.seed + 100u)) {
