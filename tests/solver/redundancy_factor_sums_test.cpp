@@ -1,5 +1,6 @@
 // The selected inverse of P, its quadratic forms and the forward solves of
-// the variances add the same terms in the same order as the plain
+// the variances (one at a time and several at once) add the same terms in
+// the same order as the plain
 // recurrences they stand for: on seeded random meshed networks every entry
 // and every form is the same to the last bit as that of the plain form,
 // written out here with a search for every entry. A factor that takes the
@@ -285,9 +286,22 @@ TEST(RedundancyFactorSums, SelectedInverseAndItsFormsAreThePlainSumsToTheLastBit
             compared += g.size() > 2 ? 1 : 0;
         }
         EXPECT_GT(compared, 5) << c.seed;
-        for (const auto& g : randomVectors(order, c.seed + 200u))
+        const auto vectors = randomVectors(order, c.seed + 200u);
+        for (const auto& g : vectors)
             EXPECT_EQ(bits(probe.forwardNormSquared(g)), bits(probe.plainForwardNormSquared(g)))
                 << c.seed << " " << g.size();
+        // Several solves at once, in groups that leave some lanes empty.
+        std::vector<const std::vector<std::pair<int, double>>*> some;
+        std::vector<double> values;
+        for (std::size_t count : {std::size_t{1}, std::size_t{3}, vectors.size()}) {
+            some.clear();
+            for (std::size_t k = 0; k < count; ++k)
+                some.push_back(&vectors[(k * 5 + count) % vectors.size()]);
+            m.step.factor.solvedQuadraticForms(some, values);
+            ASSERT_EQ(values.size(), count);
+            for (std::size_t k = 0; k < count; ++k)
+                EXPECT_EQ(bits(values[k]), bits(probe.plainForwardNormSquared(*some[k]))) << c.seed << " " << k;
+        }
     }
 }
 

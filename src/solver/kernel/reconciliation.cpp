@@ -80,6 +80,39 @@ KernelStatus runStep(const EliminatedSystem& system, const std::vector<double>& 
     return KernelStatus::Ok;
 }
 
+// Quadratic forms of P^-1 that take a forward solve over its factor, kept
+// with the place their values go to, and solved several at once.
+class FormsToSolve {
+public:
+    void add(const std::vector<std::pair<int, double>>& g, int place)
+    {
+        if (count_ == forms_.size())
+            forms_.emplace_back();
+        forms_[count_++] = g;
+        places_.push_back(place);
+    }
+    // Gives every kept form's value to `take`(place, value), in the order
+    // they were added, and forgets them.
+    template <class Take>
+    void solve(const RedundancyFactor& factor, Take take)
+    {
+        std::vector<const std::vector<std::pair<int, double>>*> gs;
+        for (std::size_t k = 0; k < count_; ++k)
+            gs.push_back(&forms_[k]);
+        factor.solvedQuadraticForms(gs, values_);
+        for (std::size_t k = 0; k < count_; ++k)
+            take(places_[k], values_[k]);
+        count_ = 0;
+        places_.clear();
+    }
+
+private:
+    std::vector<std::vector<std::pair<int, double>>> forms_;
+    std::vector<int> places_;
+    std::vector<double> values_;
+    std::size_t count_ = 0;
+};
+
 // Up to this many free columns (non-pivot columns of the redundancy rows),
 // the quadratic forms of the variances go through B' P^-1 B (see below).
 constexpr int kFewFreeColumns = 32;
@@ -194,6 +227,9 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
     std::vector<int> columnStart;
     std::vector<std::pair<int, double>> rowsOfColumns;
     std::vector<std::pair<int, double>> column;
+    // The forms that take a forward solve over the factor are taken
+    // together, several solves at once, after the others.
+    FormsToSolve solved;
     std::vector<std::pair<int, double>> unit;
     const int free = columns - v;
     Eigen::MatrixXd freeProducts;
@@ -242,7 +278,8 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
             } else {
                 column.assign(rowsOfColumns.begin() + columnStart[static_cast<std::size_t>(c)],
                               rowsOfColumns.begin() + columnStart[static_cast<std::size_t>(c + 1)]);
-                form = step.factor.quadraticForm(column);
+                if (!step.factor.quadraticFormWithoutSolve(column, form))
+                    solved.add(column, c);
                 // A unit pivot alone in its column: D + U U' gives what the
                 // adjustment leaves of f directly.
                 if (c < v && column.size() == 1 && column[0].first == c && column[0].second == 1.0)
@@ -251,6 +288,10 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
             }
             out.adjustmentVariance[static_cast<std::size_t>(system.columnX[c])] = f * f * form;
         }
+        solved.solve(step.factor, [&](int c, double form) {
+            const double f = varianceOfColumn(system, variance, c);
+            out.adjustmentVariance[static_cast<std::size_t>(system.columnX[c])] = f * f * form;
+        });
     }
     const bool fewFree = freeProducts.size() > 0;
     // In the sparse low-rank form an observable row's g is U t with
@@ -258,6 +299,15 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
     // own - g' P^-1 g = (own of its other columns) + t' S^-1 t: no solve
     // with P and no difference of two near terms.
 
+    auto setYVariance = [&](int p, double own, double form) {
+        double result = own - form;
+        if (result < 0.0) {
+            result = 0.0;
+            ++out.negativeVarianceCount;
+        }
+        out.yVariance[static_cast<std::size_t>(p)] = result;
+    };
+    std::vector<double> owns;  // of the rows whose forms wait for their solves
     std::vector<double> g(static_cast<std::size_t>(std::max(0, v)), 0.0);
     std::vector<int> touched;
     std::vector<std::pair<int, double>> sparseG;
@@ -304,15 +354,16 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
                 for (auto [t, ht] : h)
                     form += hs * freeProducts(s, t) * ht;
         } else if (factored) {
-            form = step.factor.quadraticForm(sparseG);
+            if (!step.factor.quadraticFormWithoutSolve(sparseG, form)) {
+                solved.add(sparseG, p);
+                owns.push_back(own);
+                continue;
+            }
         }
-        double result = own - form;
-        if (result < 0.0) {
-            result = 0.0;
-            ++out.negativeVarianceCount;
-        }
-        out.yVariance[static_cast<std::size_t>(p)] = result;
+        setYVariance(p, own, form);
     }
+    std::size_t next = 0;
+    solved.solve(step.factor, [&](int p, double form) { setYVariance(p, owns[next++], form); });
     return KernelStatus::Ok;
 }
 

@@ -382,8 +382,17 @@ bool RedundancyFactor::selectedQuadraticForm(const std::vector<std::pair<int, do
 
 double RedundancyFactor::quadraticForm(const std::vector<std::pair<int, double>>& g) const
 {
+    double value = 0.0;
+    if (quadraticFormWithoutSolve(g, value))
+        return value;
+    return forwardNormSquared(g);
+}
+
+bool RedundancyFactor::quadraticFormWithoutSolve(const std::vector<std::pair<int, double>>& g, double& value) const
+{
+    value = 0.0;
     if (!valid_ || g.empty())
-        return 0.0;
+        return true;
     if (lowRank_) {
         double own = 0.0;
         Eigen::VectorXd projected = Eigen::VectorXd::Zero(lowM_.cols());
@@ -391,24 +400,36 @@ double RedundancyFactor::quadraticForm(const std::vector<std::pair<int, double>>
             own += x * x / lowDiagonal_[i];
             projected += x * lowM_.row(i).transpose();
         }
-        return own - projected.squaredNorm();
+        value = own - projected.squaredNorm();
+        return true;
     }
     if (sparseLowRank_) {
         double own = 0.0;
         for (auto [i, x] : g)
             own += x * x / lowDiagonal_[i];
         projectOntoColumns(g, projectTerms_);
-        return own - inner_->quadraticForm(projectTerms_);
+        value = own - inner_->quadraticForm(projectTerms_);
+        return true;
     }
     const double pairs = static_cast<double>(g.size()) * static_cast<double>(g.size());
     if (pairs <= 4.0 * static_cast<double>(lower_.size() + diagonal_.size()) + 64.0) {
         if (!selected_)
             selectInverse();
-        double value = 0.0;
         if (selectedComplete_ && selectedQuadraticForm(g, value))
-            return value;
+            return true;
     }
-    return forwardNormSquared(g);
+    value = 0.0;
+    return false;
+}
+
+void RedundancyFactor::solvedQuadraticForms(const std::vector<const std::vector<std::pair<int, double>>*>& gs,
+                                            std::vector<double>& values) const
+{
+    values.assign(gs.size(), 0.0);
+    if (!valid_ || lowRank_ || sparseLowRank_)
+        return;
+    for (std::size_t first = 0; first < gs.size(); first += kForwardLanes)
+        forwardNormsSquared(gs, first, std::min(gs.size(), first + kForwardLanes), values);
 }
 
 double RedundancyFactor::forwardNormSquared(const std::vector<std::pair<int, double>>& g) const
@@ -458,6 +479,66 @@ double RedundancyFactor::forwardNormSquared(const std::vector<std::pair<int, dou
             eliminateColumn(j);
     }
     return sum;
+}
+
+void RedundancyFactor::forwardNormsSquared(const std::vector<const std::vector<std::pair<int, double>>*>& gs,
+                                           std::size_t first, std::size_t end, std::vector<double>& values) const
+{
+    // The lanes of one forward solve each: a lane takes at a column outside
+    // its own reach a zero, which changes none of its sums (its entries
+    // there stay zeros, and a zero's square adds nothing), so every lane
+    // adds the terms that forwardNormSquared adds for it, in the same order.
+    constexpr int lanes = kForwardLanes;
+    const int n = order_;
+    lanesWork_.resize(static_cast<std::size_t>(n) * lanes, 0.0);
+    if (++solveStamp_ == 0) {
+        std::fill(solveMark_.begin(), solveMark_.end(), 0u);
+        solveStamp_ = 1;
+    }
+    double* const work = lanesWork_.data();
+    reach_.clear();
+    for (std::size_t k = first; k < end; ++k)
+        for (auto [i, x] : *gs[k]) {
+            int j = permutation_[static_cast<std::size_t>(i)];
+            work[static_cast<std::size_t>(j) * lanes + (k - first)] += x * scale_[i];
+            for (; j >= 0 && solveMark_[static_cast<std::size_t>(j)] != solveStamp_;
+                 j = parent_[static_cast<std::size_t>(j)]) {
+                solveMark_[static_cast<std::size_t>(j)] = solveStamp_;
+                reach_.push_back(j);
+            }
+        }
+    const int* const start = colStart_.data();
+    const int* const rows = rowIndex_.data();
+    const double* const lower = lower_.data();
+    double sum[lanes] = {};
+    auto eliminateColumn = [&](int j) {
+        double* const own = work + static_cast<std::size_t>(j) * lanes;
+        const double d = diagonal_[static_cast<std::size_t>(j)];
+        double z[lanes];
+        for (int r = 0; r < lanes; ++r) {
+            z[r] = own[r] / d;
+            own[r] = 0.0;
+            sum[r] += z[r] * z[r];
+        }
+        for (int t = start[j]; t < start[j + 1]; ++t) {
+            double* const to = work + static_cast<std::size_t>(rows[t]) * lanes;
+            const double l = lower[t];
+            for (int r = 0; r < lanes; ++r)
+                to[r] -= l * z[r];
+        }
+    };
+    if (reach_.size() * 16 >= static_cast<std::size_t>(n)) {
+        const int lowest = *std::min_element(reach_.begin(), reach_.end());
+        for (int j = lowest; j < n; ++j)
+            if (solveMark_[static_cast<std::size_t>(j)] == solveStamp_)
+                eliminateColumn(j);
+    } else {
+        std::sort(reach_.begin(), reach_.end());
+        for (int j : reach_)
+            eliminateColumn(j);
+    }
+    for (std::size_t k = first; k < end; ++k)
+        values[k] = sum[k - first];
 }
 
 std::vector<double> RedundancyFactor::packedInverse() const

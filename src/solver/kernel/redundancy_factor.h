@@ -76,6 +76,13 @@ public:
     // g' P^-1 g for a sparse g given as (redundancy row, value) pairs. Not
     // for concurrent use of one factor.
     double quadraticForm(const std::vector<std::pair<int, double>>& g) const;
+    // The same where it comes without a forward solve over the factor (from
+    // the selected inverse or a low-rank form): false, and `value` 0, where
+    // it takes one; solvedQuadraticForms gives those several at a time, each
+    // to the last bit as quadraticForm gives it.
+    bool quadraticFormWithoutSolve(const std::vector<std::pair<int, double>>& g, double& value) const;
+    void solvedQuadraticForms(const std::vector<const std::vector<std::pair<int, double>>*>& gs,
+                              std::vector<double>& values) const;
     // The sparse low-rank form only (0 otherwise): t' S^-1 t for its small
     // matrix S = I + U' D^-1 U, t given as (column of U, value) pairs, the
     // columns of U being the redundancy rows' non-pivot columns in order.
@@ -138,6 +145,10 @@ private:
     bool selectedQuadraticForm(const std::vector<std::pair<int, double>>& g, double& value) const;
     // |L^-1 g|^2 by a forward solve over the rows the sparse g reaches.
     double forwardNormSquared(const std::vector<std::pair<int, double>>& g) const;
+    // The same for gs[first..end) at once, at most kForwardLanes, into values.
+    static constexpr std::size_t kForwardLanes = 4;
+    void forwardNormsSquared(const std::vector<const std::vector<std::pair<int, double>>*>& gs, std::size_t first,
+                             std::size_t end, std::vector<double>& values) const;
 
     bool valid_ = false;
     int order_ = 0;
@@ -202,6 +213,7 @@ private:
     std::vector<int> parent_;  // elimination tree of the factor
     // Scratch of the forward solve: the factor is used by one caller at a time.
     mutable std::vector<double> solveWork_;
+    mutable std::vector<double> lanesWork_;  // kForwardLanes entries per row, zeros between solves
     mutable std::vector<unsigned> solveMark_;
     mutable std::vector<int> reach_;
     mutable std::vector<double> selectWeight_, selectSum_;
