@@ -133,8 +133,10 @@ private:
     void sortColumn(int from, int end);
     // True when matrix_ has the pattern that permutation_ was found for.
     bool samePatternAsAnalysed() const;
-    // The selected inverse (redundancy_selected_inverse.cpp).
+    // The selected inverse (redundancy_selected_inverse.cpp), one column
+    // of supernode s after the other.
     void selectInverse() const;
+    void selectColumn(int s, int height, int c) const;
     // superFirst_ and superOf_ from the factor's pattern.
     void findSupernodes() const;
     // Position of `row` in the factor's column `column`, searched from

@@ -132,8 +132,6 @@ void RedundancyFactor::selectInverse() const
     inverseLower_.assign(lower_.size(), 0.0);
     inverseDiagonal_.assign(static_cast<std::size_t>(n), 0.0);
     findSupernodes();
-    std::vector<double>& weight = selectWeight_;
-    std::vector<double>& sum = selectSum_;
     // For the rows of R below the supernode's own columns, grouped by the
     // supernode T they are columns of: the places in T's rows of R's rows
     // from the group's first on (in `place`, at runBase[k] + that row's
@@ -171,101 +169,115 @@ void RedundancyFactor::selectInverse() const
                 runBase[static_cast<std::size_t>(k)] = base;
         }
 
-        for (int c = width - 1; c >= 0; --c) {
-            const int j = f + c;
-            const int b = colStart_[static_cast<std::size_t>(j)];
-            const int m = height - c - 1;
-            const double d = diagonal_[static_cast<std::size_t>(j)];
-            weight.resize(static_cast<std::size_t>(m));
-            sum.assign(static_cast<std::size_t>(m), 0.0);
-            for (int t = 0; t < m; ++t)
-                weight[static_cast<std::size_t>(t)] = lower_[static_cast<std::size_t>(b + t)] / d;
-            // Row t of column j is R[k], k = c + 1 + t, column i of the
-            // factor; row u of column j, R[c + 1 + u], lies in column i at
-            // `at` plus u (rows of R's own supernode) or plus its place among
-            // the rows of i's supernode (`placeOf`).
-            auto rowAt = [&](int of, RowOfColumn& row) {
-                const int k = c + 1 + of;
-                row.weight = weight[static_cast<std::size_t>(of)];
-                if (k < width) {
-                    const int i = f + k;
-                    row.diagonal = inverseDiagonal_[static_cast<std::size_t>(i)];
-                    row.at = colStart_[static_cast<std::size_t>(i)] - k - 1 + c + 1;
-                    row.placeOf = nullptr;
-                } else {
-                    const int i = below[k - 1];
-                    row.diagonal = inverseDiagonal_[static_cast<std::size_t>(i)];
-                    row.at = colStart_[static_cast<std::size_t>(i)] -
-                             (i - superFirst_[static_cast<std::size_t>(superOf_[static_cast<std::size_t>(i)])]) - 1;
-                    row.placeOf = place.data() + runBase[static_cast<std::size_t>(k)] + c + 1;
-                }
-            };
-            // Rows taken together each keep their own sum st in the order of
-            // u, and every sum[u] takes row t's term before row t + 1's, as
-            // one row after the other would.
-            double* const inverse = inverseLower_.data();
-            const double* const w = weight.data();
-            double* const sums = sum.data();
-            int t = 0;
-            // Four rows at a time while they are columns of R's own
-            // supernode, then two (the rows around its end), then four past it.
-            auto takeFour = [&](auto placed) {
-                RowOfColumn rows[4];
-                double st[4];
-                for (int r = 0; r < 4; ++r) {
-                    rowAt(t + r, rows[r]);
-                    st[r] = rows[r].weight * rows[r].diagonal;
-                }
-                fourRows<decltype(placed)::value>(inverse, w, sums, t, m, rows, st);
-                for (int r = 0; r < 4; ++r) {
-                    sums[t + r] += st[r];
-                    inverse[b + t + r] = -sums[t + r];
-                }
-                t += 4;
-            };
-            auto takeTwo = [&] {
-                RowOfColumn first, second;
-                rowAt(t, first);
-                rowAt(t + 1, second);
-                double st = first.weight * first.diagonal;
-                const double z = inverse[first.place(t + 1)];
-                st += w[t + 1] * z;
-                sums[t + 1] += first.weight * z;
-                double st2 = second.weight * second.diagonal;
-                if (first.placeOf && second.placeOf)
-                    twoRows<true, true>(inverse, w, sums, t + 2, m, first, second, st, st2);
-                else if (first.placeOf)
-                    twoRows<true, false>(inverse, w, sums, t + 2, m, first, second, st, st2);
-                else if (second.placeOf)
-                    twoRows<false, true>(inverse, w, sums, t + 2, m, first, second, st, st2);
-                else
-                    twoRows<false, false>(inverse, w, sums, t + 2, m, first, second, st, st2);
-                sums[t] += st;
-                inverse[b + t] = -sums[t];
-                sums[t + 1] += st2;
-                inverse[b + t + 1] = -sums[t + 1];
-                t += 2;
-            };
-            while (t + 3 < m && c + 4 + t < width)
-                takeFour(std::false_type{});
-            while (t + 1 < m && c + 1 + t < width)
-                takeTwo();
-            while (t + 3 < m)
-                takeFour(std::true_type{});
-            while (t + 1 < m)
-                takeTwo();
-            if (t < m) {
-                RowOfColumn row;
-                rowAt(t, row);
-                sums[t] += row.weight * row.diagonal;
-                inverse[b + t] = -sums[t];
-            }
-            double z = 1.0 / (d * d);
-            for (int t = 0; t < m; ++t)
-                z -= weight[static_cast<std::size_t>(t)] * inverseLower_[static_cast<std::size_t>(b + t)];
-            inverseDiagonal_[static_cast<std::size_t>(j)] = z;
-        }
+        for (int c = width - 1; c >= 0; --c)
+            selectColumn(s, height, c);
     }
+}
+
+void RedundancyFactor::selectColumn(int s, int height, int c) const
+{
+    // Column j = f + c of supernode s, whose rows R (`below`, with the
+    // supernode's first column) are `height`; selectPlace_ and
+    // selectRunBase_ hold the places of R's rows past the supernode.
+    const int f = superFirst_[static_cast<std::size_t>(s)];
+    const int width = superFirst_[static_cast<std::size_t>(s + 1)] - f;
+    const int* below = rowIndex_.data() + colStart_[static_cast<std::size_t>(f)];
+    const std::vector<int>& place = selectPlace_;
+    const std::vector<int>& runBase = selectRunBase_;
+    std::vector<double>& weight = selectWeight_;
+    std::vector<double>& sum = selectSum_;
+    const int j = f + c;
+    const int b = colStart_[static_cast<std::size_t>(j)];
+    const int m = height - c - 1;
+    const double d = diagonal_[static_cast<std::size_t>(j)];
+    weight.resize(static_cast<std::size_t>(m));
+    sum.assign(static_cast<std::size_t>(m), 0.0);
+    for (int t = 0; t < m; ++t)
+        weight[static_cast<std::size_t>(t)] = lower_[static_cast<std::size_t>(b + t)] / d;
+    // Row t of column j is R[k], k = c + 1 + t, column i of the
+    // factor; row u of column j, R[c + 1 + u], lies in column i at
+    // `at` plus u (rows of R's own supernode) or plus its place among
+    // the rows of i's supernode (`placeOf`).
+    auto rowAt = [&](int of, RowOfColumn& row) {
+        const int k = c + 1 + of;
+        row.weight = weight[static_cast<std::size_t>(of)];
+        if (k < width) {
+            const int i = f + k;
+            row.diagonal = inverseDiagonal_[static_cast<std::size_t>(i)];
+            row.at = colStart_[static_cast<std::size_t>(i)] - k - 1 + c + 1;
+            row.placeOf = nullptr;
+        } else {
+            const int i = below[k - 1];
+            row.diagonal = inverseDiagonal_[static_cast<std::size_t>(i)];
+            row.at = colStart_[static_cast<std::size_t>(i)] -
+                     (i - superFirst_[static_cast<std::size_t>(superOf_[static_cast<std::size_t>(i)])]) - 1;
+            row.placeOf = place.data() + runBase[static_cast<std::size_t>(k)] + c + 1;
+        }
+    };
+    // Rows taken together each keep their own sum st in the order of
+    // u, and every sum[u] takes row t's term before row t + 1's, as
+    // one row after the other would.
+    double* const inverse = inverseLower_.data();
+    const double* const w = weight.data();
+    double* const sums = sum.data();
+    int t = 0;
+    // Four rows at a time while they are columns of R's own
+    // supernode, then two (the rows around its end), then four past it.
+    auto takeFour = [&](auto placed) {
+        RowOfColumn rows[4];
+        double st[4];
+        for (int r = 0; r < 4; ++r) {
+            rowAt(t + r, rows[r]);
+            st[r] = rows[r].weight * rows[r].diagonal;
+        }
+        fourRows<decltype(placed)::value>(inverse, w, sums, t, m, rows, st);
+        for (int r = 0; r < 4; ++r) {
+            sums[t + r] += st[r];
+            inverse[b + t + r] = -sums[t + r];
+        }
+        t += 4;
+    };
+    auto takeTwo = [&] {
+        RowOfColumn first, second;
+        rowAt(t, first);
+        rowAt(t + 1, second);
+        double st = first.weight * first.diagonal;
+        const double z = inverse[first.place(t + 1)];
+        st += w[t + 1] * z;
+        sums[t + 1] += first.weight * z;
+        double st2 = second.weight * second.diagonal;
+        if (first.placeOf && second.placeOf)
+            twoRows<true, true>(inverse, w, sums, t + 2, m, first, second, st, st2);
+        else if (first.placeOf)
+            twoRows<true, false>(inverse, w, sums, t + 2, m, first, second, st, st2);
+        else if (second.placeOf)
+            twoRows<false, true>(inverse, w, sums, t + 2, m, first, second, st, st2);
+        else
+            twoRows<false, false>(inverse, w, sums, t + 2, m, first, second, st, st2);
+        sums[t] += st;
+        inverse[b + t] = -sums[t];
+        sums[t + 1] += st2;
+        inverse[b + t + 1] = -sums[t + 1];
+        t += 2;
+    };
+    while (t + 3 < m && c + 4 + t < width)
+        takeFour(std::false_type{});
+    while (t + 1 < m && c + 1 + t < width)
+        takeTwo();
+    while (t + 3 < m)
+        takeFour(std::true_type{});
+    while (t + 1 < m)
+        takeTwo();
+    if (t < m) {
+        RowOfColumn row;
+        rowAt(t, row);
+        sums[t] += row.weight * row.diagonal;
+        inverse[b + t] = -sums[t];
+    }
+    double z = 1.0 / (d * d);
+    for (int t = 0; t < m; ++t)
+        z -= weight[static_cast<std::size_t>(t)] * inverseLower_[static_cast<std::size_t>(b + t)];
+    inverseDiagonal_[static_cast<std::size_t>(j)] = z;
 }
 
 }  // namespace voran::engine
