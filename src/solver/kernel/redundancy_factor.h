@@ -28,12 +28,14 @@
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
 namespace voran::engine {
 
 struct EliminatedSystem;
+class SupernodalCholesky;
 
 class RedundancyFactor {
 public:
@@ -44,6 +46,18 @@ public:
     // (a scaled pivot below epsA) or empty.
     bool factor(const EliminatedSystem& system, const std::vector<double>& variance, double epsA);
     bool valid() const { return valid_; }
+    // P of order `order` or more is factored by supernodes (see
+    // supernodal_cholesky.h): faster on large P, and the same factor to
+    // rounding, not to the last bit. By default, and below that order, the
+    // simplicial factor serves. The copies of P within either low-rank form
+    // keep the simplicial one.
+    void factorByBlocksFrom(int order) { blocksFrom_ = order; }
+    static constexpr int kNoBlocks = std::numeric_limits<int>::max();
+    // The order from which the supernodal factor is faster (measured on the
+    // random plants of the run benchmark).
+    static constexpr int kBlocksPayFrom = 500;
+    // True when the factor was made by supernodes.
+    bool byBlocks() const { return byBlocks_; }
     int order() const { return order_; }
     // True when P is held as D + U U' (see above), with a dense U.
     bool lowRank() const { return lowRank_; }
@@ -100,6 +114,11 @@ private:
     // factor apart for the selected inverse; false when it is not positive
     // definite.
     bool factorMatrix(double epsA);
+    // The same by supernodes (redundancy_supernodal.cpp), from scaled_.
+    bool factorBySupernodes(double epsA);
+    // The solves with the record's own columns of the factor, for `ordered`
+    // already permuted and scaled.
+    Eigen::VectorXd solveByColumns(const Eigen::VectorXd& ordered) const;
     // permutation_ for a pattern not analysed before.
     void order();
     // h = U' D^-1 g as (column, value) pairs, for the sparse low-rank form.
@@ -159,6 +178,10 @@ private:
     };
     // Copies of the record share it; a shared factor is never changed.
     std::shared_ptr<Llt> llt_;
+    // The supernodal factor and its analysis, shared as llt_ is.
+    std::shared_ptr<SupernodalCholesky> blocks_;
+    int blocksFrom_ = kNoBlocks;
+    bool byBlocks_ = false;
     std::vector<int> permutation_;  // row of P -> row of the factor
     Matrix permuted_;               // scaled P in the factor's order, upper triangle
     // Scratch of the assembly of P: its upper triangle by columns and a
