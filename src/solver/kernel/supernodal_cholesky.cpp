@@ -39,64 +39,6 @@ void SupernodalCholesky::analyse(const Matrix& upper)
                 i = up;
             }
 
-    // Row k of L holds the columns on the paths of the tree from the rows
-    // of column k of `upper` up to k: counted first, then placed, row by
-    // row, so that every column holds its rows in increasing order.
-    std::vector<int>& mark = head_;
-    mark.assign(static_cast<std::size_t>(n), -1);
-    colStart_.assign(static_cast<std::size_t>(n + 1), 0);
-    for (int pass = 0; pass < 2; ++pass) {
-        std::vector<int>& fill = next_;
-        if (pass == 1) {
-            for (int j = 0; j < n; ++j)
-                colStart_[static_cast<std::size_t>(j + 1)] += colStart_[static_cast<std::size_t>(j)];
-            rowIndex_.resize(static_cast<std::size_t>(colStart_[static_cast<std::size_t>(n)]));
-            fill.assign(colStart_.begin(), colStart_.end() - 1);
-            mark.assign(static_cast<std::size_t>(n), -1);
-        }
-        for (int k = 0; k < n; ++k) {
-            mark[static_cast<std::size_t>(k)] = k;
-            for (int p = start[k]; p < start[k + 1]; ++p)
-                for (int j = row[p]; mark[static_cast<std::size_t>(j)] != k; j = parent_[static_cast<std::size_t>(j)]) {
-                    mark[static_cast<std::size_t>(j)] = k;
-                    if (pass == 0)
-                        ++colStart_[static_cast<std::size_t>(j + 1)];
-                    else
-                        rowIndex_[static_cast<std::size_t>(fill[static_cast<std::size_t>(j)]++)] = k;
-                }
-        }
-    }
-
-    // Column j+1 joins the supernode of column j when it is j's parent and
-    // holds one row fewer: then it holds exactly j's rows past itself.
-    superFirst_.clear();
-    superOf_.resize(static_cast<std::size_t>(n));
-    auto count = [&](int j) {
-        return colStart_[static_cast<std::size_t>(j + 1)] - colStart_[static_cast<std::size_t>(j)];
-    };
-    for (int j = 0; j < n; ++j) {
-        const bool joins = j > 0 && parent_[static_cast<std::size_t>(j - 1)] == j && count(j) == count(j - 1) - 1;
-        if (!joins)
-            superFirst_.push_back(j);
-        superOf_[static_cast<std::size_t>(j)] = static_cast<int>(superFirst_.size()) - 1;
-    }
-    superFirst_.push_back(n);
-    const int supernodes = supernodeCount();
-    superRowStart_.assign(static_cast<std::size_t>(supernodes + 1), 0);
-    superValueStart_.assign(static_cast<std::size_t>(supernodes + 1), 0);
-    superRows_.clear();
-    for (int s = 0; s < supernodes; ++s) {
-        const int f = superFirst_[static_cast<std::size_t>(s)];
-        const int width = superFirst_[static_cast<std::size_t>(s + 1)] - f;
-        superRows_.push_back(f);
-        superRows_.insert(superRows_.end(), rowIndex_.begin() + colStart_[static_cast<std::size_t>(f)],
-                          rowIndex_.begin() + colStart_[static_cast<std::size_t>(f + 1)]);
-        superRowStart_[static_cast<std::size_t>(s + 1)] = static_cast<int>(superRows_.size());
-        const std::size_t rows = static_cast<std::size_t>(count(f) + 1);
-        superValueStart_[static_cast<std::size_t>(s + 1)] =
-            superValueStart_[static_cast<std::size_t>(s)] + rows * static_cast<std::size_t>(width);
-    }
-
     // The lower triangle: column i holds row k at the place of (i, k) in `upper`.
     lowerStart_.assign(static_cast<std::size_t>(n + 1), 0);
     for (int k = 0; k < n; ++k)
@@ -114,6 +56,107 @@ void SupernodalCholesky::analyse(const Matrix& upper)
             lowerRow_[static_cast<std::size_t>(q)] = k;
             lowerPlace_[static_cast<std::size_t>(q)] = p;
         }
+
+    // The rows of L by supernodes. Column j holds the rows below it of
+    // column j of the matrix and of its children in the tree. Column j
+    // joins the supernode of column j-1 when it is j-1's parent and adds no
+    // row to what j-1 holds below j: then it holds exactly those rows. A
+    // child outside that supernode is the last column of its own, whose rows
+    // below it are the rows of the supernode past its columns, so every
+    // supernode's rows are visited once by its parent, not once by every
+    // column they reach.
+    // superFirst_ holds the first column of every supernode begun so far.
+    superFirst_.clear();
+    superOf_.resize(static_cast<std::size_t>(n));
+    superRows_.clear();
+    superRowStart_.assign(1, 0);
+    std::vector<int>& mark = relative_;
+    mark.assign(static_cast<std::size_t>(n), -1);
+    std::vector<int>& childHead = head_;
+    childHead.assign(static_cast<std::size_t>(n), -1);
+    std::vector<int>& childNext = position_;
+    childNext.clear();
+    std::vector<int>& current = next_;  // rows below the current column, increasing from `from`
+    current.clear();
+    std::size_t from = 0;
+    auto finish = [&](int l) {
+        // The supernode from superFirst_.back() to l-1: its columns, then its
+        // rows below them; a child of its first row below.
+        const int s = static_cast<int>(superFirst_.size()) - 1;
+        for (int j = superFirst_.back(); j < l; ++j)
+            superRows_.push_back(j);
+        superRows_.insert(superRows_.end(), current.begin() + static_cast<std::ptrdiff_t>(from), current.end());
+        superRowStart_.push_back(static_cast<int>(superRows_.size()));
+        childNext.push_back(-1);
+        if (from < current.size()) {
+            const int up = current[from];
+            childNext[static_cast<std::size_t>(s)] = childHead[static_cast<std::size_t>(up)];
+            childHead[static_cast<std::size_t>(up)] = s;
+        }
+    };
+    auto rowsBelow = [&](int t) {
+        const int first = superFirst_[static_cast<std::size_t>(t)];
+        const int width = superFirst_[static_cast<std::size_t>(t + 1)] - first;
+        return std::pair{superRowStart_[static_cast<std::size_t>(t)] + width, superRowStart_[static_cast<std::size_t>(t + 1)]};
+    };
+    for (int j = 0; j < n; ++j) {
+        const int stamp = static_cast<int>(superFirst_.size()) - 1;
+        bool joins = j > 0 && parent_[static_cast<std::size_t>(j - 1)] == j;
+        for (int p = lowerStart_[static_cast<std::size_t>(j)]; joins && p < lowerStart_[static_cast<std::size_t>(j + 1)]; ++p) {
+            const int i = lowerRow_[static_cast<std::size_t>(p)];
+            joins = i <= j || mark[static_cast<std::size_t>(i)] == stamp;
+        }
+        for (int t = childHead[static_cast<std::size_t>(j)]; joins && t != -1; t = childNext[static_cast<std::size_t>(t)]) {
+            const auto [b, e] = rowsBelow(t);
+            for (int p = b; joins && p < e; ++p) {
+                const int i = superRows_[static_cast<std::size_t>(p)];
+                joins = i <= j || mark[static_cast<std::size_t>(i)] == stamp;
+            }
+        }
+        if (joins) {
+            ++from;  // j itself, the first row below j-1
+            superOf_[static_cast<std::size_t>(j)] = stamp;
+            continue;
+        }
+        if (j > 0)
+            finish(j);
+        superFirst_.push_back(j);
+        const int own = static_cast<int>(superFirst_.size()) - 1;
+        superOf_[static_cast<std::size_t>(j)] = own;
+        current.clear();
+        from = 0;
+        auto take = [&](int i) {
+            if (i > j && mark[static_cast<std::size_t>(i)] != own) {
+                mark[static_cast<std::size_t>(i)] = own;
+                current.push_back(i);
+            }
+        };
+        for (int p = lowerStart_[static_cast<std::size_t>(j)]; p < lowerStart_[static_cast<std::size_t>(j + 1)]; ++p)
+            take(lowerRow_[static_cast<std::size_t>(p)]);
+        for (int t = childHead[static_cast<std::size_t>(j)]; t != -1; t = childNext[static_cast<std::size_t>(t)]) {
+            const auto [b, e] = rowsBelow(t);
+            for (int p = b; p < e; ++p)
+                take(superRows_[static_cast<std::size_t>(p)]);
+        }
+        std::sort(current.begin(), current.end());
+    }
+    if (n > 0)
+        finish(n);
+    superFirst_.push_back(n);
+
+    // The columns' counts and the blocks' places.
+    const int supernodes = supernodeCount();
+    colStart_.assign(static_cast<std::size_t>(n + 1), 0);
+    superValueStart_.assign(static_cast<std::size_t>(supernodes + 1), 0);
+    for (int s = 0; s < supernodes; ++s) {
+        const int f = superFirst_[static_cast<std::size_t>(s)];
+        const int l = superFirst_[static_cast<std::size_t>(s + 1)];
+        const int height = superRowStart_[static_cast<std::size_t>(s + 1)] - superRowStart_[static_cast<std::size_t>(s)];
+        for (int j = f; j < l; ++j)
+            colStart_[static_cast<std::size_t>(j + 1)] = colStart_[static_cast<std::size_t>(j)] + height - (j - f) - 1;
+        superValueStart_[static_cast<std::size_t>(s + 1)] =
+            superValueStart_[static_cast<std::size_t>(s)] + static_cast<std::size_t>(height) * static_cast<std::size_t>(l - f);
+    }
 }
 
 bool SupernodalCholesky::factorize(const Matrix& upper)
@@ -213,21 +256,24 @@ void SupernodalCholesky::columnsInto(std::vector<int>& start, std::vector<int>& 
                                      std::vector<double>& diagonal, std::vector<int>& parent) const
 {
     start = colStart_;
-    row = rowIndex_;
     parent = parent_;
-    value.resize(rowIndex_.size());
+    row.resize(static_cast<std::size_t>(colStart_[static_cast<std::size_t>(n_)]));
+    value.resize(row.size());
     diagonal.resize(static_cast<std::size_t>(n_));
     for (int s = 0; s < supernodeCount(); ++s) {
         const int f = superFirst_[static_cast<std::size_t>(s)];
         const int l = superFirst_[static_cast<std::size_t>(s + 1)];
+        const int* rows = superRows_.data() + superRowStart_[static_cast<std::size_t>(s)];
         const std::size_t height =
             static_cast<std::size_t>(superRowStart_[static_cast<std::size_t>(s + 1)] - superRowStart_[static_cast<std::size_t>(s)]);
         const double* block = superValue_.data() + superValueStart_[static_cast<std::size_t>(s)];
         for (int j = f; j < l; ++j) {
             const std::size_t c = static_cast<std::size_t>(j - f);
             const double* column = block + c * height;
+            const std::ptrdiff_t to = colStart_[static_cast<std::size_t>(j)];
             diagonal[static_cast<std::size_t>(j)] = column[c];
-            std::copy(column + c + 1, column + height, value.begin() + colStart_[static_cast<std::size_t>(j)]);
+            std::copy(column + c + 1, column + height, value.begin() + to);
+            std::copy(rows + c + 1, rows + height, row.begin() + to);
         }
     }
 }

@@ -40,8 +40,8 @@ public:
 private:
     int n_ = 0;
     std::vector<int> parent_;
-    // Pattern of the strict lower part of L by columns, rows increasing.
-    std::vector<int> colStart_, rowIndex_;
+    // Where each column of L starts in its strict lower part by columns.
+    std::vector<int> colStart_;
     // Supernode s: columns superFirst_[s] .. superFirst_[s+1]-1; its block
     // holds the rows superRows_[superRowStart_[s] ..] (its own columns, then
     // the rows below them) by columns at superValue_[superValueStart_[s]].
