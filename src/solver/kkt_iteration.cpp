@@ -134,11 +134,11 @@ int FinishKktRun()
     if (eliminated != 0)
         return kRunErrorElimination;
     // This factor of P gives only the variances, the QMIN terms and the
-    // statuses, to rounding alike by either factor: a large P is factored
-    // by supernodes.
-    s.Step.factor.factorByBlocksFrom(engine::RedundancyFactor::kBlocksPayFrom);
+    // statuses, to rounding alike by either factor: a large P that fills is
+    // factored by supernodes.
+    s.Step.factor.factorByBlocksWhere(engine::RedundancyFactor::kBlocksPay);
     const engine::KernelStatus st = engine::reconcile(s.Eliminated, MeasuredVariances(), s.EPSA, s.Step);
-    s.Step.factor.factorByBlocksFrom(engine::RedundancyFactor::kNoBlocks);
+    s.Step.factor.factorByBlocksWhere(engine::RedundancyFactor::kNoBlocks);
     if (st != engine::KernelStatus::Ok)
         return ReportStageError(QStringLiteral("Reconc"), st) != 0 ? kRunErrorReconciliation : 0;
     if (s.Step.refused || !keepsTheFirstClassification(r.classes, engine::classify(s.Eliminated))) {

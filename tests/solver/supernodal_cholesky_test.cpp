@@ -178,7 +178,7 @@ TEST(SupernodalCholesky, RedundancyFactorGivesTheSimplicialSolvesAndForms)
 
     engine::RedundancyFactor simplicial;
     engine::RedundancyFactor blocks;
-    blocks.factorByBlocksFrom(0);
+    blocks.factorByBlocksWhere({0, 0});
     ASSERT_TRUE(simplicial.factor(result.system, variance, 1e-14));
     ASSERT_TRUE(blocks.factor(result.system, variance, 1e-14));
     ASSERT_FALSE(simplicial.lowRank() || simplicial.sparseLowRank());
@@ -205,7 +205,7 @@ TEST(SupernodalCholesky, RedundancyFactorGivesTheSimplicialSolvesAndForms)
     }
 
     // Back to the simplicial factor, the record gives the digits of a new one.
-    blocks.factorByBlocksFrom(engine::RedundancyFactor::kNoBlocks);
+    blocks.factorByBlocksWhere(engine::RedundancyFactor::kNoBlocks);
     ASSERT_TRUE(blocks.factor(result.system, variance, 1e-14));
     EXPECT_FALSE(blocks.byBlocks());
     Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(order, -1.0, 2.0);

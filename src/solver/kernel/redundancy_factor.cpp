@@ -145,7 +145,7 @@ bool RedundancyFactor::factorMatrix(double epsA)
     for (int k = 0; k < v; ++k)
         for (int p = start[k]; p < start[k + 1]; ++p)
             scaled_[static_cast<std::size_t>(p)] = value[p] * (scale_[row[p]] * scale_[k]);
-    byBlocks_ = v >= blocksFrom_;
+    byBlocks_ = v >= blocksWhere_.order && matrix_.nonZeros() / v >= blocksWhere_.entriesPerRow;
     if (byBlocks_)
         return factorBySupernodes(epsA);
 

@@ -46,16 +46,23 @@ public:
     // (a scaled pivot below epsA) or empty.
     bool factor(const EliminatedSystem& system, const std::vector<double>& variance, double epsA);
     bool valid() const { return valid_; }
-    // P of order `order` or more is factored by supernodes (see
-    // supernodal_cholesky.h): faster on large P, and the same factor to
-    // rounding, not to the last bit. By default, and below that order, the
-    // simplicial factor serves. The copies of P within either low-rank form
-    // keep the simplicial one.
-    void factorByBlocksFrom(int order) { blocksFrom_ = order; }
-    static constexpr int kNoBlocks = std::numeric_limits<int>::max();
-    // The order from which the supernodal factor is faster (measured on the
-    // random plants of the run benchmark).
-    static constexpr int kBlocksPayFrom = 500;
+    // Where P is factored by supernodes (see supernodal_cholesky.h): from an
+    // order on, and where its lower triangle holds at least so many entries
+    // a row (a P that fills: the factor holds at least P's entries). The
+    // same factor to rounding, not to the last bit. By default, and
+    // elsewhere, the simplicial factor serves; the small matrices of the
+    // low-rank forms always keep it.
+    struct BlockChoice {
+        int order;
+        int entriesPerRow;
+    };
+    void factorByBlocksWhere(BlockChoice where) { blocksWhere_ = where; }
+    static constexpr BlockChoice kNoBlocks{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+    // Where the supernodes are faster (bench_redundancy_blocks_bench): the P
+    // of flow networks, about 8 entries a row, fill little and stay faster
+    // with the simplicial factor; the P of plants with component balances
+    // hold 90 to 280 entries a row.
+    static constexpr BlockChoice kBlocksPay{200, 24};
     // True when the factor was made by supernodes.
     bool byBlocks() const { return byBlocks_; }
     int order() const { return order_; }
@@ -180,7 +187,7 @@ private:
     std::shared_ptr<Llt> llt_;
     // The supernodal factor and its analysis, shared as llt_ is.
     std::shared_ptr<SupernodalCholesky> blocks_;
-    int blocksFrom_ = kNoBlocks;
+    BlockChoice blocksWhere_ = kNoBlocks;
     bool byBlocks_ = false;
     std::vector<int> permutation_;  // row of P -> row of the factor
     Matrix permuted_;               // scaled P in the factor's order, upper triangle
