@@ -213,15 +213,23 @@ bool SupernodalCholesky::factorize(const Matrix& upper)
                     }
                 }
             } else {
-                product_.resize(static_cast<std::size_t>(m) * static_cast<std::size_t>(k));
+                // The product is added to zeros that the scatter leaves
+                // behind it: the same sums as into a matrix set to zero
+                // first, without a pass that sets it.
+                const std::size_t size = static_cast<std::size_t>(m) * static_cast<std::size_t>(k);
+                if (product_.size() < size)
+                    product_.resize(size, 0.0);
                 const ConstBlock l21(dBlock, dHeight, dWidth, Eigen::OuterStride<>(dHeight));
                 Eigen::Map<Eigen::MatrixXd> c(product_.data(), m, k);
-                c.noalias() = l21.middleRows(p, m) * l21.middleRows(p, k).transpose();
+                c.noalias() += l21.middleRows(p, m) * l21.middleRows(p, k).transpose();
                 for (int cc = 0; cc < k; ++cc) {
                     double* column = block + static_cast<std::size_t>(dRows[p + cc] - f) * static_cast<std::size_t>(height);
-                    const double* from = product_.data() + static_cast<std::size_t>(cc) * static_cast<std::size_t>(m);
-                    for (int r = cc; r < m; ++r)
+                    double* from = product_.data() + static_cast<std::size_t>(cc) * static_cast<std::size_t>(m);
+                    std::fill(from, from + cc, 0.0);
+                    for (int r = cc; r < m; ++r) {
                         column[relative_[static_cast<std::size_t>(dRows[p + r])]] -= from[r];
+                        from[r] = 0.0;
+                    }
                 }
             }
             position_[static_cast<std::size_t>(d)] = q;
