@@ -80,6 +80,8 @@ TEST(SupernodalCholesky, FactorIsTheSimplicialFactorToRounding)
         {"random with a band", 800, 1, 2, 0, 0.1, 6, 1e-12},
         {"arrow", 300, 1, 0, 8, 0.1, 7, 1e-12},
         {"denser", 600, 6, 0, 0, 0.1, 9, 1e-12},
+        // Wide supernodes: updates of more columns than a product takes at once.
+        {"nearly dense", 900, 12, 0, 0, 0.1, 10, 1e-12},
         // Condition about 1e7: the two factors' rounding differs by more.
         {"nearly singular", 400, 2, 1, 0, 1e-6, 8, 1e-9},
     };

@@ -15,6 +15,8 @@ using ConstBlock = Eigen::Map<const Eigen::MatrixXd, 0, Eigen::OuterStride<>>;
 // Below this many multiply-adds an update is summed in place: a product of
 // dense matrices of such sizes costs more in its set-up than in its work.
 constexpr int kSmallUpdate = 64;
+// Columns of an update's product taken at a time.
+constexpr int kProductColumns = 256;
 
 }  // namespace
 
@@ -213,22 +215,29 @@ bool SupernodalCholesky::factorize(const Matrix& upper)
                     }
                 }
             } else {
-                // The product is added to zeros that the scatter leaves
-                // behind it: the same sums as into a matrix set to zero
-                // first, without a pass that sets it.
-                const std::size_t size = static_cast<std::size_t>(m) * static_cast<std::size_t>(k);
-                if (product_.size() < size)
-                    product_.resize(size, 0.0);
+                // By chunks of columns, each from its own first row down
+                // (the rows above it are not needed): the product's storage
+                // stays bounded. A product is added to zeros that the
+                // scatter leaves behind it: the same sums as into a matrix
+                // set to zero first, without a pass that sets it.
                 const ConstBlock l21(dBlock, dHeight, dWidth, Eigen::OuterStride<>(dHeight));
-                Eigen::Map<Eigen::MatrixXd> c(product_.data(), m, k);
-                c.noalias() += l21.middleRows(p, m) * l21.middleRows(p, k).transpose();
-                for (int cc = 0; cc < k; ++cc) {
-                    double* column = block + static_cast<std::size_t>(dRows[p + cc] - f) * static_cast<std::size_t>(height);
-                    double* from = product_.data() + static_cast<std::size_t>(cc) * static_cast<std::size_t>(m);
-                    std::fill(from, from + cc, 0.0);
-                    for (int r = cc; r < m; ++r) {
-                        column[relative_[static_cast<std::size_t>(dRows[p + r])]] -= from[r];
-                        from[r] = 0.0;
+                for (int c0 = 0; c0 < k; c0 += kProductColumns) {
+                    const int kk = std::min(kProductColumns, k - c0);
+                    const int mm = m - c0;
+                    const std::size_t size = static_cast<std::size_t>(mm) * static_cast<std::size_t>(kk);
+                    if (product_.size() < size)
+                        product_.resize(size, 0.0);
+                    Eigen::Map<Eigen::MatrixXd> c(product_.data(), mm, kk);
+                    c.noalias() += l21.middleRows(p + c0, mm) * l21.middleRows(p + c0, kk).transpose();
+                    const int* cRows = dRows + p + c0;
+                    for (int cc = 0; cc < kk; ++cc) {
+                        double* column = block + static_cast<std::size_t>(cRows[cc] - f) * static_cast<std::size_t>(height);
+                        double* from = product_.data() + static_cast<std::size_t>(cc) * static_cast<std::size_t>(mm);
+                        std::fill(from, from + cc, 0.0);
+                        for (int r = cc; r < mm; ++r) {
+                            column[relative_[static_cast<std::size_t>(cRows[r])]] -= from[r];
+                            from[r] = 0.0;
+                        }
                     }
                 }
             }
