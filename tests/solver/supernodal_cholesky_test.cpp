@@ -147,29 +147,21 @@ TEST(SupernodalCholesky, MatrixThatIsNotPositiveDefiniteIsRefused)
     EXPECT_FALSE(blocks.factorize(upper));
 }
 
-test::FlowStream Measured(int from, int to, double value, double tolerance)
-{
-    test::FlowStream s;
-    s.from = from;
-    s.to = to;
-    s.value = value;
-    s.tolerance = tolerance;
-    return s;
-}
-
-// P of a meshed network of measured flows (large enough for the factor to
+// P of a ring of measured flows with chords (large enough for the factor to
 // fill into blocks), factored by either factor in the record of the
 // redundancy equations.
 TEST(SupernodalCholesky, RedundancyFactorGivesTheSimplicialSolvesAndForms)
 {
     constexpr int kNodes = 700;
     test::FlowNetwork n{kNodes, {}};
-    for (int i = 0; i < kNodes; ++i) {
-        n.streams.push_back(Measured(i == 0 ? -1 : i - 1, i, 100.0 + i % 5, 1.0 + i % 3));
-        n.streams.push_back(Measured(i, (i * 7 + 3) % kNodes, 10.0 + i % 4, 0.5 + i % 2));
-        n.streams.push_back(Measured((i * 13 + 5) % kNodes, i, 10.0 + i % 3, 0.7));
-    }
-    n.streams.push_back(Measured(kNodes - 1, -1, 100.0, 2.0));
+    for (int i = 0; i < kNodes; ++i)
+        for (int stride : {1, 29, 113})
+            n.streams.push_back({.from = i,
+                                 .to = (i + stride) % kNodes,
+                                 .value = 50.0 + (i * stride) % 11,
+                                 .tolerance = 0.5 + (i + stride) % 3});
+    n.streams.push_back({.from = -1, .to = 0, .value = 100.0, .tolerance = 2.0});
+    n.streams.push_back({.from = kNodes / 2, .to = -1, .value = 100.0, .tolerance = 2.0});
     engine::SolverValues values = n.values();
     engine::EliminationWorkspace work;
     engine::SingleStepResult result;
