@@ -366,8 +366,9 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
                 return KernelStatus::NonFiniteInput;
             if (!(v > 0.0))
                 return KernelStatus::IllConditioned;  // a variable or row without entries
-            scale[i] /= std::sqrt(v);
         }
+        // Each root and quotient is rounded alike in the vector units.
+        scale.array() /= Eigen::Map<const Eigen::ArrayXd>(largest.data(), n).sqrt();
     }
 
     // The values of the scaled, unregularised lower triangle and of the
@@ -438,6 +439,19 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
         }
         return residual;
     };
+    // w = K p row by row, each row's terms added in the order of its
+    // columns, as the product column by column adds them.
+    auto multiply = [&](const Eigen::VectorXd& p, Eigen::VectorXd& w) {
+        w.resize(n);
+        const int* const outer = full.outerIndexPtr();
+        const int* const inner = full.innerIndexPtr();
+        for (int i = 0; i < n; ++i) {
+            double sum = 0.0;
+            for (int q = outer[i]; q < outer[i + 1]; ++q)
+                sum += fv[q] * p[inner[q]];
+            w[i] = sum;
+        }
+    };
     // A solve with the LDL' factor takes the factor's own operations in its
     // order, in plain loops (the same values).
     auto solveWith = [&](const auto& solver, const Eigen::VectorXd& rhs) -> Eigen::VectorXd {
@@ -487,7 +501,8 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
         const Eigen::VectorXd start = z;
         for (int j = 0; j < steps; ++j) {
             preconditioned.push_back(solveWith(solver, basis[static_cast<std::size_t>(j)]));
-            Eigen::VectorXd w = full * preconditioned.back();
+            Eigen::VectorXd w;
+            multiply(preconditioned.back(), w);
             for (int i = 0; i <= j; ++i) {
                 h(i, j) = w.dot(basis[static_cast<std::size_t>(i)]);
                 w -= h(i, j) * basis[static_cast<std::size_t>(i)];
