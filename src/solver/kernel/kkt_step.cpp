@@ -99,6 +99,7 @@ void KktStep::reset()
     luTaken_ = false;
     analyses_ = 0;
     pivotingFactors_ = 0;
+    scratch_ = Scratch{};
 }
 
 void KktStep::startRun()
@@ -316,7 +317,9 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     const int variables = l.variables;
     const int n = l.size;
     // The weight of the variable at each measured place.
-    std::vector<double> weight(static_cast<std::size_t>(measured));
+    Scratch& v = scratch_;
+    std::vector<double>& weight = v.weight;
+    weight.assign(static_cast<std::size_t>(measured), 0.0);
     for (int x = 0; x < m; ++x)
         if (const int p = xPlace[static_cast<std::size_t>(x)]; p >= 0)
             weight[static_cast<std::size_t>(p)] = 1.0 / variance[static_cast<std::size_t>(x)];
@@ -338,17 +341,20 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     };
 
     // The entries' values in the order of the layout's entries.
-    std::vector<double> values;
+    std::vector<double>& values = v.values;
+    values.clear();
     values.reserve(l.entry.size());
-    forEachEntry([&](int, int, double v) { values.push_back(v); });
+    forEachEntry([&](int, int, double value) { values.push_back(value); });
     const std::size_t entries = values.size();
     const int* const entryRow = l.entryRow.data();
     const int* const entryColumn = l.entryColumn.data();
 
     // Symmetric scaling to unit row maxima (Ruiz's equilibration: a few
     // passes of the roots of the row maxima).
-    Eigen::VectorXd scale = Eigen::VectorXd::Ones(n);
-    std::vector<double> largest(static_cast<std::size_t>(n));
+    Eigen::VectorXd& scale = v.scale;
+    scale.setOnes(n);
+    std::vector<double>& largest = v.largest;
+    largest.resize(static_cast<std::size_t>(n));
     for (int pass = 0; pass < kScalingPasses; ++pass) {
         std::fill(largest.begin(), largest.end(), 0.0);
         for (int p = 0; p < measured; ++p)
@@ -389,7 +395,8 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     }
 
     // The right-hand side, scaled.
-    Eigen::VectorXd b = Eigen::VectorXd::Zero(n);
+    Eigen::VectorXd& b = v.b;
+    b.setZero(n);
     if (difference)
         for (int x = 0; x < m; ++x)
             if (const int p = xPlace[static_cast<std::size_t>(x)]; p >= 0)
@@ -403,7 +410,8 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     // residual (a normwise one would leave the small entries of an
     // ill-conditioned system to the large ones; the water cooler's energy
     // balance lost seven digits so).
-    const Eigen::VectorXd absB = b.cwiseAbs();
+    v.absB = b.cwiseAbs();
+    const Eigen::VectorXd& absB = v.absB;
     double normK = 0.0;
     for (int c = 0; c < n; ++c) {
         double sum = 0.0;
@@ -454,22 +462,19 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     };
     // A solve with the LDL' factor takes the factor's own operations in its
     // order, in plain loops (the same values).
-    auto solveWith = [&](const auto& solver, const Eigen::VectorXd& rhs) -> Eigen::VectorXd {
-        if constexpr (std::is_same_v<std::decay_t<decltype(solver)>, decltype(factor_)>) {
-            Eigen::VectorXd x;
+    auto solveWith = [&](const auto& solver, const Eigen::VectorXd& rhs, Eigen::VectorXd& x) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(solver)>, decltype(factor_)>)
             solveWithFactor(rhs, x);
-            return x;
-        } else {
-            return solver.solve(rhs);
-        }
+        else
+            x = solver.solve(rhs);
     };
-    Eigen::VectorXd z;
+    Eigen::VectorXd& z = v.z;
     // Refines a solve with `solver` until the residual limit: false when the
     // refinement does not get there.
     auto refined = [&](auto& solver, int most) {
-        z = solveWith(solver, b);
+        solveWith(solver, b, z);
         out.refinements = 0;
-        Eigen::VectorXd r;
+        Eigen::VectorXd& r = v.r;
         double before = std::numeric_limits<double>::infinity();
         for (;;) {
             out.residual = measure(z, r);
@@ -482,13 +487,19 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
             if (out.residual > kPlainRefinementRate * before)
                 break;
             before = out.residual;
-            z += solveWith(solver, r);
+            solveWith(solver, r, v.correction);
+            z += v.correction;
             ++out.refinements;
         }
         // GMRES on K M^-1 w = r with the factor M, from z: after step j the
         // correction is Z y with Z = M^-1 V the preconditioned basis.
         const int steps = std::min(kMostKrylovSteps, n);
-        std::vector<Eigen::VectorXd> basis, preconditioned;
+        std::vector<Eigen::VectorXd>& basis = v.basis;
+        std::vector<Eigen::VectorXd>& preconditioned = v.preconditioned;
+        if (basis.size() < static_cast<std::size_t>(steps) + 1)
+            basis.resize(static_cast<std::size_t>(steps) + 1);
+        if (preconditioned.size() < static_cast<std::size_t>(steps))
+            preconditioned.resize(static_cast<std::size_t>(steps));
         Eigen::MatrixXd h = Eigen::MatrixXd::Zero(steps + 1, steps);
         Eigen::VectorXd cs = Eigen::VectorXd::Zero(steps);
         Eigen::VectorXd sn = Eigen::VectorXd::Zero(steps);
@@ -496,13 +507,14 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
         const double beta = r.norm();
         if (!(beta > 0.0) || !std::isfinite(beta))
             return false;
-        basis.push_back(r / beta);
+        basis[0] = r / beta;
         g[0] = beta;
-        const Eigen::VectorXd start = z;
+        v.start = z;
+        const Eigen::VectorXd& start = v.start;
         for (int j = 0; j < steps; ++j) {
-            preconditioned.push_back(solveWith(solver, basis[static_cast<std::size_t>(j)]));
-            Eigen::VectorXd w;
-            multiply(preconditioned.back(), w);
+            solveWith(solver, basis[static_cast<std::size_t>(j)], preconditioned[static_cast<std::size_t>(j)]);
+            Eigen::VectorXd& w = v.w;
+            multiply(preconditioned[static_cast<std::size_t>(j)], w);
             for (int i = 0; i <= j; ++i) {
                 h(i, j) = w.dot(basis[static_cast<std::size_t>(i)]);
                 w -= h(i, j) * basis[static_cast<std::size_t>(i)];
@@ -536,7 +548,7 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
                 return true;
             if (!(next > 0.0))
                 return false;
-            basis.push_back(w / next);
+            basis[static_cast<std::size_t>(j) + 1] = w / next;
         }
         return false;
     };

@@ -146,6 +146,14 @@ private:
     Matrix permuted_;
     std::vector<int> permutedPlace_;
     Eigen::VectorXd inverseD_, permutedWork_;
+    // The vectors of a solve, kept between iterations so that each takes
+    // the memory of the one before (no allocation, no page newly touched).
+    struct Scratch {
+        std::vector<double> weight, values, largest;
+        Eigen::VectorXd scale, b, absB, z, r, correction, start, w;
+        std::vector<Eigen::VectorXd> basis, preconditioned;
+    };
+    Scratch scratch_;
     Eigen::SparseLU<Matrix, Eigen::COLAMDOrdering<int>> lu_;
     Matrix pattern_;
     bool analysed_ = false;
