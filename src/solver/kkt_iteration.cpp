@@ -70,10 +70,8 @@ int ClassifyForKktStep()
     KktRun& r = run();
     if (s.Iteration != 1)
         return 0;
-    engine::SparseJacobian kept = s.Jacobian;
-    if (CallEliminationRoutine(engine::EliminatedForm::Classification) != 0)
+    if (CallEliminationRoutine(engine::EliminatedForm::Classification, true) != 0)
         return kRunErrorElimination;
-    s.Jacobian = std::move(kept);
     r.classes = engine::classify(s.Eliminated);
     r.active = true;
     return 0;
