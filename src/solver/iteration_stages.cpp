@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace voran {
 
@@ -207,7 +208,7 @@ void ForEachSolverVariable(const std::function<void(SolverVariable&)>& f)
             }
 }
 
-int CallEliminationRoutine(engine::EliminatedForm form)
+int CallEliminationRoutine(engine::EliminatedForm form, bool keepJacobian)
 {
     EquationSystem& s = gSolver;
     engine::KernelStatus st = engine::KernelStatus::Ok;
@@ -215,13 +216,17 @@ int CallEliminationRoutine(engine::EliminatedForm form)
         // PIVOT=2: the first elimination of the run measures both orders'
         // fill on its system, and the run keeps the order that fills less.
         engine::PivotOrder chosen = engine::PivotOrder::LargestMagnitude;
-        st = engine::eliminateInOrderThatFillsLess(std::move(s.Jacobian), s.EPSA, s.EPSR, s.Eliminated, workspace(),
-                                                   chosen, form);
+        st = keepJacobian ? engine::eliminateInOrderThatFillsLess(std::as_const(s.Jacobian), s.EPSA, s.EPSR,
+                                                                  s.Eliminated, workspace(), chosen, form)
+                          : engine::eliminateInOrderThatFillsLess(std::move(s.Jacobian), s.EPSA, s.EPSR, s.Eliminated,
+                                                                  workspace(), chosen, form);
         s.ChosenPivot = chosen == engine::PivotOrder::Sparse ? 1 : 0;
     } else {
         const int pivot = s.PIVOT == 2 ? s.ChosenPivot : s.PIVOT;
-        st = engine::eliminate(std::move(s.Jacobian), s.EPSA, s.EPSR, s.Eliminated, workspace(),
-                               pivot == 1 ? engine::PivotOrder::Sparse : engine::PivotOrder::LargestMagnitude, form);
+        const engine::PivotOrder order = pivot == 1 ? engine::PivotOrder::Sparse : engine::PivotOrder::LargestMagnitude;
+        st = keepJacobian
+                 ? engine::eliminate(std::as_const(s.Jacobian), s.EPSA, s.EPSR, s.Eliminated, workspace(), order, form)
+                 : engine::eliminate(std::move(s.Jacobian), s.EPSA, s.EPSR, s.Eliminated, workspace(), order, form);
     }
     if (st != engine::KernelStatus::Ok)
         return ReportStageError(QStringLiteral("CallEliminationRoutine"), st);

@@ -40,8 +40,9 @@ void PublishChanges();
 // Eliminates gSolver.Jacobian into gSolver.Eliminated and sets
 // ReducedEquationCount, Redundancy, ObservableCount and NonRedundantCount;
 // `form` says whether the step reads the eliminated system or only its
-// classification.
-int CallEliminationRoutine(engine::EliminatedForm form = engine::EliminatedForm::Whole);
+// classification; with `keepJacobian` it eliminates a copy of the Jacobian,
+// which keeps its rows for a step that reads them after it.
+int CallEliminationRoutine(engine::EliminatedForm form = engine::EliminatedForm::Whole, bool keepJacobian = false);
 // Adjustments of the measured variables; sqpStep: the restart step of the
 // sequential quadratic programming passes.
 int Reconc(bool sqpStep);

@@ -73,10 +73,8 @@ int ClassifyForKktStep()
     KktRun& r = run();
     if (s.Iteration != 1)
         return 0;
-    engine::SparseJacobian kept = s.Jacobian;
-    if (CallEliminationRoutine(engine::EliminatedForm::Classification) != 0)
+    if (CallEliminationRoutine(engine::EliminatedForm::Classification, true) != 0)
         return kRunErrorElimination;
-    s.Jacobian = std::move(kept);
     r.classes = engine::classify(s.Eliminated);
     r.active = true;
     return 0;
@@ -136,9 +134,14 @@ int FinishKktRun()
     s.PIVOT = pivot;
     if (eliminated != 0)
         return kRunErrorElimination;
+    // This factor of P gives only the variances, the QMIN terms and the
+    // statuses, to rounding alike by either factor: a large P that fills is
+    // factored by supernodes.
+    s.Step.factor.factorByBlocksWhere(engine::RedundancyFactor::kBlocksPay);
     s.Step.factor.takeOrdering(r.lastOrdering);
     const engine::KernelStatus st = engine::reconcile(s.Eliminated, MeasuredVariances(), s.EPSA, s.Step);
     s.Step.factor.keepOrdering(r.lastOrdering);
+    s.Step.factor.factorByBlocksWhere(engine::RedundancyFactor::kNoBlocks);
     if (st != engine::KernelStatus::Ok)
         return ReportStageError(QStringLiteral("Reconc"), st) != 0 ? kRunErrorReconciliation : 0;
     if (s.Step.refused || !keepsTheFirstClassification(r.classes, engine::classify(s.Eliminated))) {

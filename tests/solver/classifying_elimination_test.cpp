@@ -2,13 +2,17 @@
 // first elimination of a run with the step on the unreduced system) against
 // the whole one: the same positions, counts and classification on seeded
 // random systems with dependent and nearly dependent rows, in both pivot
-// orders and at both drop thresholds.
+// orders and at both drop thresholds; the elimination of a Jacobian that
+// its caller keeps against that of its rows; and the step on the unreduced
+// system against the elimination's step on the same systems.
 
 #include "solver/kernel/elimination.h"
 #include "solver/kernel/kkt_step.h"
+#include "solver/kernel/reconciliation.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -19,13 +23,15 @@ namespace {
 struct RandomSystem {
     int rows, measured, unmeasured;
     unsigned seed;
+    bool nearlyDependent = true;
 };
 
 // Rows of two to five entries of magnitudes 1e-3 to 1e3 in random columns
 // (a chain of shared columns joins them); every seventh row is a
 // combination of two earlier ones, every eleventh such a combination moved
 // by 1e-7 of its entries, which a drop threshold of 1e-4 takes for a
-// dependent row and one of 1e-12 does not.
+// dependent row and one of 1e-12 does not (unless the system is to have
+// no nearly dependent rows).
 SparseJacobian randomJacobian(const RandomSystem& c)
 {
     std::mt19937 random(c.seed);
@@ -46,7 +52,7 @@ SparseJacobian randomJacobian(const RandomSystem& c)
         if (r >= 2 && r % 7 == 0) {
             const auto& a = rows[static_cast<std::size_t>(r - 1)];
             const auto& b = rows[static_cast<std::size_t>(r / 2)];
-            const double shift = r % 11 == 0 ? 1e-7 : 0.0;
+            const double shift = r % 11 == 0 && c.nearlyDependent ? 1e-7 : 0.0;
             for (const auto& [k, v] : a)
                 add(row, k, 2.0 * v * (1.0 + shift));
             for (const auto& [k, v] : b)
@@ -105,6 +111,164 @@ TEST(ClassifyingElimination, GivesThePositionsAndCountsOfTheWholeElimination)
     // substitutions decide.
     EXPECT_GT(redundant, 0);
     EXPECT_GT(unobservable, 0);
+}
+
+void expectSameRows(const std::vector<SparseRow>& a, const std::vector<SparseRow>& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t r = 0; r < a.size(); ++r) {
+        ASSERT_EQ(a[r].size(), b[r].size()) << "row " << r;
+        for (std::size_t i = 0; i < a[r].size(); ++i) {
+            EXPECT_EQ(a[r][i].column, b[r][i].column) << "row " << r;
+            EXPECT_EQ(a[r][i].value, b[r][i].value) << "row " << r;
+        }
+    }
+}
+
+void expectSameSystem(const EliminatedSystem& a, const EliminatedSystem& b)
+{
+    EXPECT_EQ(a.reducedEquationCount, b.reducedEquationCount);
+    EXPECT_EQ(a.redundancy, b.redundancy);
+    EXPECT_EQ(a.observableCount, b.observableCount);
+    EXPECT_EQ(a.nonRedundantCount, b.nonRedundantCount);
+    EXPECT_EQ(a.xPosition, b.xPosition);
+    EXPECT_EQ(a.yPosition, b.yPosition);
+    EXPECT_EQ(a.rowPosition, b.rowPosition);
+    EXPECT_EQ(a.rhs, b.rhs);
+    EXPECT_EQ(a.mergedEntries, b.mergedEntries);
+    EXPECT_EQ(a.peakMeasuredEntries, b.peakMeasuredEntries);
+    expectSameRows(a.xRows, b.xRows);
+    expectSameRows(a.yRows, b.yRows);
+}
+
+// Systems of the table above, a long chain whose default order fills so
+// much that the order's choice takes the sparse one, and a chain of flows
+// that the default order eliminates.
+SparseJacobian keptCase(int index)
+{
+    if (index == 0) {
+        // A chain of balances, each with a measured and an unmeasured
+        // stream into the next node, the unmeasured ones tied to the
+        // measured ones: the default order fills it.
+        const int balances = 400;
+        SparseJacobian j(2 * balances, balances + 1, balances);
+        for (int r = 0; r < balances; ++r) {
+            j.addMeasured(r, r, 1.0);
+            j.addMeasured(r, r + 1, -1.0 - 0.001 * r);
+            j.addUnmeasured(r, r, 0.5);
+            j.addMeasured(balances + r, r, 2.0);
+            j.addUnmeasured(balances + r, r, -1.0);
+            if (r + 1 < balances)
+                j.addUnmeasured(balances + r, r + 1, 0.25);
+            j.setResidual(r, 0.01 * (r % 7));
+            j.setResidual(balances + r, -0.02 * (r % 5));
+        }
+        return j;
+    }
+    if (index == 5) {
+        // A chain of measured flows, which the default order eliminates
+        // with little fill: it stands.
+        const int balances = 60;
+        SparseJacobian j(balances, balances + 1, 0);
+        for (int r = 0; r < balances; ++r) {
+            j.addMeasured(r, r + 1, -1.0);
+            j.addMeasured(r, r, 1.0);
+            j.setResidual(r, r == 0 ? 0.5 : 0.0);
+        }
+        return j;
+    }
+    const RandomSystem cases[] = {{40, 30, 15, 1}, {200, 120, 120, 3}, {500, 300, 250, 5}, {60, 10, 55, 6}};
+    return randomJacobian(cases[index - 1]);
+}
+
+TEST(ClassifyingElimination, OfAKeptJacobianIsThatOfItsRows)
+{
+    // The elimination of a Jacobian that its caller keeps (the first one of
+    // a run with the step on the unreduced system) eliminates copies: the
+    // same system, to the last digit, as the elimination that takes the
+    // rows, the same order chosen, and the Jacobian left as it was.
+    auto sameEntry = [](const SparseEntry& a, const SparseEntry& b) { return a.column == b.column && a.value == b.value; };
+    bool sparseChosen = false, defaultChosen = false;
+    for (int index = 0; index < 6; ++index)
+        for (EliminatedForm form : {EliminatedForm::Classification, EliminatedForm::Whole})
+            for (int order = 0; order < 3; ++order) {
+                SCOPED_TRACE(::testing::Message() << "case " << index << ", form " << static_cast<int>(form)
+                                                  << ", order " << order);
+                EliminationWorkspace work;
+                EliminatedSystem taken, kept;
+                // The kept Jacobian is left unfinished: its copies are
+                // finished as the rows the elimination takes.
+                const SparseJacobian jacobian = keptCase(index);
+                PivotOrder chosenTaken = PivotOrder::LargestMagnitude, chosenKept = PivotOrder::Sparse;
+                if (order == 2) {
+                    ASSERT_EQ(eliminateInOrderThatFillsLess(keptCase(index), 1e-14, 1e-4, taken, work, chosenTaken,
+                                                            form),
+                              KernelStatus::Ok);
+                    ASSERT_EQ(eliminateInOrderThatFillsLess(jacobian, 1e-14, 1e-4, kept, work, chosenKept, form),
+                              KernelStatus::Ok);
+                    EXPECT_EQ(chosenKept, chosenTaken);
+                    sparseChosen = sparseChosen || chosenKept == PivotOrder::Sparse;
+                    defaultChosen = defaultChosen || chosenKept == PivotOrder::LargestMagnitude;
+                } else {
+                    const PivotOrder o = order == 1 ? PivotOrder::Sparse : PivotOrder::LargestMagnitude;
+                    ASSERT_EQ(eliminate(keptCase(index), 1e-14, 1e-4, taken, work, o, form), KernelStatus::Ok);
+                    ASSERT_EQ(eliminate(jacobian, 1e-14, 1e-4, kept, work, o, form), KernelStatus::Ok);
+                }
+                expectSameSystem(kept, taken);
+                SparseJacobian fresh = keptCase(index);
+                SparseJacobian left = jacobian;
+                ASSERT_EQ(fresh.finish(1e-14), KernelStatus::Ok);
+                ASSERT_EQ(left.finish(1e-14), KernelStatus::Ok);
+                ASSERT_EQ(left.rowCount(), fresh.rowCount());
+                for (int r = 0; r < fresh.rowCount(); ++r) {
+                    EXPECT_TRUE(std::ranges::equal(left.measuredRow(r), fresh.measuredRow(r), sameEntry));
+                    EXPECT_TRUE(std::ranges::equal(left.unmeasuredRow(r), fresh.unmeasuredRow(r), sameEntry));
+                }
+                EXPECT_EQ(left.residuals(), fresh.residuals());
+            }
+    EXPECT_TRUE(sparseChosen);
+    EXPECT_TRUE(defaultChosen);
+}
+
+TEST(ClassifyingElimination, ItsClassificationGivesTheStepOnTheUnreducedSystem)
+{
+    // The step on the unreduced system, factored in its own order, against
+    // the elimination's step on the systems of the table (without their
+    // nearly dependent rows, which no step solves to the same digits):
+    // every adjustment and every change of an observable variable.
+    const RandomSystem cases[] = {
+        {40, 30, 15, 11, false}, {120, 100, 40, 12, false}, {150, 150, 40, 13, false}, {300, 350, 60, 14, false},
+        {200, 120, 90, 15, false}};
+    for (const RandomSystem& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "seed " << c.seed);
+        EliminationWorkspace work;
+        EliminatedSystem system;
+        ASSERT_EQ(eliminate(randomJacobian(c), 1e-14, 1e-12, system, work, PivotOrder::Sparse), KernelStatus::Ok);
+        std::vector<double> variance(static_cast<std::size_t>(c.measured));
+        for (int k = 0; k < c.measured; ++k)
+            variance[static_cast<std::size_t>(k)] = 0.25 + 0.5 * (k % 5);
+        ReconciliationStep step;
+        ASSERT_EQ(reconcile(system, variance, 1e-14, step), KernelStatus::Ok);
+        UnmeasuredStep changes;
+        computeUnmeasuredChanges(system, step, changes);
+        KktStep kkt;
+        KktStepResult result;
+        SparseJacobian jacobian = randomJacobian(c);
+        ASSERT_EQ(jacobian.finish(1e-14), KernelStatus::Ok);
+        ASSERT_EQ(kkt.solve(jacobian, classify(system), variance, nullptr, result), KernelStatus::Ok);
+        EXPECT_EQ(kkt.pivotingFactors(), 0);
+        auto near = [](double a, double b) { return std::abs(a - b) <= 1e-7 * std::max(1.0, std::abs(b)); };
+        for (int k = 0; k < c.measured; ++k)
+            EXPECT_PRED2(near, result.adjustments[static_cast<std::size_t>(k)],
+                         step.adjustments[static_cast<std::size_t>(system.xPosition[static_cast<std::size_t>(k)])])
+                << "x" << k;
+        const KktClassification classes = classify(system);
+        for (int k = 0; k < c.unmeasured; ++k)
+            if (classes.observable[static_cast<std::size_t>(k)]) {
+                EXPECT_PRED2(near, result.change[static_cast<std::size_t>(k)], changes.change[static_cast<std::size_t>(k)])
+                    << "y" << k;
+            }
+    }
 }
 
 }  // namespace

@@ -567,11 +567,11 @@ std::vector<int> identity(int n)
     return v;
 }
 
-// Takes the rows of `jacobian` into `out`, unreduced.
-void loadSystem(SparseJacobian& jacobian, EliminatedSystem& out)
+// Takes the rows of `jacobian` into `out`, unreduced. With `recycle` the rows
+// of the previous system become the row storage of the next assembly;
+// without it (a copy that no assembly fills again) they are let go.
+void loadSystem(SparseJacobian& jacobian, EliminatedSystem& out, bool recycle = true)
 {
-    // The rows of the previous system become the row storage of the next
-    // assembly.
     std::vector<SparseRow> previousX = std::move(out.xRows);
     std::vector<SparseRow> previousY = std::move(out.yRows);
     out = EliminatedSystem{};
@@ -581,13 +581,16 @@ void loadSystem(SparseJacobian& jacobian, EliminatedSystem& out)
     out.rhs = jacobian.residuals();
     out.xRows = jacobian.takeMeasuredRows();
     out.yRows = jacobian.takeUnmeasuredRows();
-    // The first system of a run leaves no rows behind: the next assembly gets
-    // rows with room for as many entries as these, each allocated once.
-    if (previousX.empty())
-        previousX = emptyRowsWithRoomOf(out.xRows);
-    if (previousY.empty())
-        previousY = emptyRowsWithRoomOf(out.yRows);
-    jacobian.recycleRows(std::move(previousX), std::move(previousY));
+    if (recycle) {
+        // The first system of a run leaves no rows behind: the next assembly
+        // gets rows with room for as many entries as these, each allocated
+        // once.
+        if (previousX.empty())
+            previousX = emptyRowsWithRoomOf(out.xRows);
+        if (previousY.empty())
+            previousY = emptyRowsWithRoomOf(out.yRows);
+        jacobian.recycleRows(std::move(previousX), std::move(previousY));
+    }
     out.columnX = identity(out.measuredCount);
     out.xPosition = out.columnX;
     out.columnY = identity(out.unmeasuredCount);
@@ -608,6 +611,17 @@ KernelStatus eliminate(SparseJacobian&& jacobian, double epsA, double epsR, Elim
     return KernelStatus::Ok;
 }
 
+KernelStatus eliminate(const SparseJacobian& jacobian, double epsA, double epsR, EliminatedSystem& out,
+                       EliminationWorkspace& work, PivotOrder order, EliminatedForm form)
+{
+    SparseJacobian rows = jacobian;
+    if (KernelStatus s = rows.finish(epsA); s != KernelStatus::Ok)
+        return s;
+    loadSystem(rows, out, false);
+    Eliminator(out, work, epsA, epsR, order, std::numeric_limits<std::int64_t>::max(), form).run();
+    return KernelStatus::Ok;
+}
+
 std::int64_t eliminationWork(SparseJacobian jacobian, double epsA, double epsR, EliminationWorkspace& work,
                              PivotOrder order, std::int64_t budget)
 {
@@ -622,29 +636,32 @@ std::int64_t eliminationWork(SparseJacobian jacobian, double epsA, double epsR, 
     return system.mergedEntries;
 }
 
-KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
-                                          EliminationWorkspace& work, PivotOrder& chosen, EliminatedForm form)
+namespace {
+
+// eliminateInOrderThatFillsLess of `first`, finished, whose rows it takes;
+// `source` holds the same rows for the eliminations of copies.
+KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& first, const SparseJacobian& source, double epsA,
+                                          double epsR, EliminatedSystem& out, EliminationWorkspace& work,
+                                          PivotOrder& chosen, EliminatedForm form, bool recycle)
 {
     chosen = PivotOrder::LargestMagnitude;
-    if (KernelStatus s = jacobian.finish(epsA); s != KernelStatus::Ok)
-        return s;
     constexpr std::int64_t unlimited = std::numeric_limits<std::int64_t>::max();
     std::int64_t entries = 0;
-    for (int r = 0; r < jacobian.rowCount(); ++r)
-        entries += static_cast<std::int64_t>(jacobian.measuredRow(r).size() + jacobian.unmeasuredRow(r).size());
-    const SparseJacobian copy = jacobian;
+    for (int r = 0; r < first.rowCount(); ++r)
+        entries += static_cast<std::int64_t>(first.measuredRow(r).size() + first.unmeasuredRow(r).size());
     // An elimination in the default order that merges no more than a few
     // times the system's entries has filled little: it stands without the
     // sparse order's.
-    loadSystem(jacobian, out);
-    Eliminator first(out, work, epsA, epsR, PivotOrder::LargestMagnitude, kLittleFillWork * entries, form);
-    first.run();
-    if (!first.overBudget())
+    loadSystem(first, out, recycle);
+    Eliminator byDefaultFirst(out, work, epsA, epsR, PivotOrder::LargestMagnitude, kLittleFillWork * entries, form);
+    byDefaultFirst.run();
+    if (!byDefaultFirst.overBudget())
         return KernelStatus::Ok;
     const std::int64_t defaultWork = out.mergedEntries;
     auto eliminatedCopy = [&](PivotOrder order, std::int64_t budget, EliminatedSystem& system) {
-        SparseJacobian rows = copy;
-        loadSystem(rows, system);
+        SparseJacobian rows = source;
+        rows.finish(epsA);  // nothing to do where the source is finished
+        loadSystem(rows, system, false);
         Eliminator eliminator(system, work, epsA, epsR, order, budget, form);
         eliminator.run();
         return !eliminator.overBudget();
@@ -662,6 +679,29 @@ KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& jacobian, double eps
     out = std::move(sparse);
     chosen = PivotOrder::Sparse;
     return KernelStatus::Ok;
+}
+
+}  // namespace
+
+KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
+                                          EliminationWorkspace& work, PivotOrder& chosen, EliminatedForm form)
+{
+    chosen = PivotOrder::LargestMagnitude;
+    if (KernelStatus s = jacobian.finish(epsA); s != KernelStatus::Ok)
+        return s;
+    const SparseJacobian copy = jacobian;
+    return eliminateInOrderThatFillsLess(std::move(jacobian), copy, epsA, epsR, out, work, chosen, form, true);
+}
+
+KernelStatus eliminateInOrderThatFillsLess(const SparseJacobian& jacobian, double epsA, double epsR,
+                                          EliminatedSystem& out, EliminationWorkspace& work, PivotOrder& chosen,
+                                          EliminatedForm form)
+{
+    chosen = PivotOrder::LargestMagnitude;
+    SparseJacobian rows = jacobian;
+    if (KernelStatus s = rows.finish(epsA); s != KernelStatus::Ok)
+        return s;
+    return eliminateInOrderThatFillsLess(std::move(rows), jacobian, epsA, epsR, out, work, chosen, form, false);
 }
 
 PivotOrder orderThatFillsLess(const SparseJacobian& jacobian, double epsA, double epsR, EliminationWorkspace& work)

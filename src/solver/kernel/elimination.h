@@ -118,6 +118,12 @@ KernelStatus eliminate(SparseJacobian&& jacobian, double epsA, double epsR, Elim
                        EliminationWorkspace& work, PivotOrder order = PivotOrder::LargestMagnitude,
                        EliminatedForm form = EliminatedForm::Whole);
 
+// The same for a copy of `jacobian`, which keeps its rows (the rows of the
+// previous content of `out` are let go).
+KernelStatus eliminate(const SparseJacobian& jacobian, double epsA, double epsR, EliminatedSystem& out,
+                       EliminationWorkspace& work, PivotOrder order = PivotOrder::LargestMagnitude,
+                       EliminatedForm form = EliminatedForm::Whole);
+
 // The work of eliminating a copy of `jacobian` in `order`: the entries its
 // row operations merge (mergedEntries), which grows with the fill-in. Once
 // that passes `budget` after a pivot it stops and gives budget + 1, so that
@@ -142,6 +148,11 @@ inline constexpr std::int64_t kLittleFillWork = 8;
 // order stands when it finished within that, the sparse one otherwise.
 KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
                                           EliminationWorkspace& work, PivotOrder& chosen,
+                                          EliminatedForm form = EliminatedForm::Whole);
+
+// The same for a copy of `jacobian`, which keeps its rows.
+KernelStatus eliminateInOrderThatFillsLess(const SparseJacobian& jacobian, double epsA, double epsR,
+                                          EliminatedSystem& out, EliminationWorkspace& work, PivotOrder& chosen,
                                           EliminatedForm form = EliminatedForm::Whole);
 
 // The order that eliminateInOrderThatFillsLess takes for `jacobian`.

@@ -99,6 +99,7 @@ void KktStep::reset()
     luTaken_ = false;
     analyses_ = 0;
     pivotingFactors_ = 0;
+    scratch_ = Scratch{};
 }
 
 void KktStep::startRun()
@@ -205,10 +206,14 @@ void KktStep::buildLayout(const SparseJacobian& jacobian, const KktClassificatio
         next[static_cast<std::size_t>(c)] = outer[c] + 1;
     }
     l.entry.reserve(entries.size());
+    l.entryRow.reserve(entries.size());
+    l.entryColumn.reserve(entries.size());
     for (const auto& [r, c] : entries) {
         const int q = next[static_cast<std::size_t>(c)]++;
         inner[q] = r;
         l.entry.push_back(q);
+        l.entryRow.push_back(r);
+        l.entryColumn.push_back(c);
     }
     std::fill(k.valuePtr(), k.valuePtr() + k.nonZeros(), 0.0);
     // The place of (row, column) in the values of a compressed matrix.
@@ -217,9 +222,7 @@ void KktStep::buildLayout(const SparseJacobian& jacobian, const KktClassificatio
         const int* end = a.innerIndexPtr() + a.outerIndexPtr()[column + 1];
         return static_cast<int>(std::lower_bound(begin, end, row) - a.innerIndexPtr());
     };
-    l.regularised = k;
     l.full = k.selfadjointView<Eigen::Lower>();
-    l.magnitudes = l.full;
     l.fullLower.resize(static_cast<std::size_t>(k.nonZeros()));
     l.fullUpper.resize(static_cast<std::size_t>(k.nonZeros()));
     for (int c = 0; c < n; ++c)
@@ -229,6 +232,64 @@ void KktStep::buildLayout(const SparseJacobian& jacobian, const KktClassificatio
             l.fullUpper[static_cast<std::size_t>(q)] = place(l.full, c, r);
         }
     laidOut_ = true;
+}
+
+void KktStep::layOutPermuted()
+{
+    // The factor lays out the upper triangle of P K P' from the lower one by
+    // the pattern alone: laid out once with each entry's own place as its
+    // value, it says where each entry goes.
+    const Matrix& k = layout_.lower;
+    Matrix places = k;
+    for (Eigen::Index q = 0; q < places.nonZeros(); ++q)
+        places.valuePtr()[q] = static_cast<double>(q);
+    permuted_.resize(k.rows(), k.cols());
+    permuted_.selfadjointView<Eigen::Upper>() = places.selfadjointView<Eigen::Lower>().twistedBy(factor_.permutationP());
+    permutedPlace_.assign(static_cast<std::size_t>(k.nonZeros()), 0);
+    for (Eigen::Index p = 0; p < permuted_.nonZeros(); ++p)
+        permutedPlace_[static_cast<std::size_t>(permuted_.valuePtr()[p])] = static_cast<int>(p);
+}
+
+void KktStep::solveWithFactor(const Eigen::VectorXd& rhs, Eigen::VectorXd& x)
+{
+    const int n = static_cast<int>(rhs.size());
+    if (factor_.permutationP().size() == 0) {
+        x = factor_.solve(rhs);
+        return;
+    }
+    Eigen::VectorXd& w = permutedWork_;
+    w.resize(n);
+    const int* const to = factor_.permutationP().indices().data();
+    for (int i = 0; i < n; ++i)
+        w[to[i]] = rhs[i];
+    const Matrix& lower = factor_.matrixL().nestedExpression();
+    const int* const outer = lower.outerIndexPtr();
+    const int* const inner = lower.innerIndexPtr();
+    const double* const value = lower.valuePtr();
+    const bool hasL = lower.nonZeros() > 0;
+    // L w' = w column by column, a column whose value is 0 left out.
+    if (hasL)
+        for (int i = 0; i < n; ++i) {
+            const double t = w[i];
+            if (t != 0.0)
+                for (int q = outer[i]; q < outer[i + 1]; ++q)
+                    w[inner[q]] -= t * value[q];
+        }
+    if (inverseD_.size() > 0)
+        for (int i = 0; i < n; ++i)
+            w[i] = inverseD_[i] * w[i];
+    // L' w'' = w' row by row from the last.
+    if (hasL)
+        for (int i = n - 1; i >= 0; --i) {
+            double t = w[i];
+            for (int q = outer[i]; q < outer[i + 1]; ++q)
+                t -= value[q] * w[inner[q]];
+            w[i] = t;
+        }
+    x.resize(n);
+    const int* const back = factor_.permutationPinv().indices().data();
+    for (int i = 0; i < n; ++i)
+        x[back[i]] = w[i];
 }
 
 KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassification& classes,
@@ -256,7 +317,9 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     const int variables = l.variables;
     const int n = l.size;
     // The weight of the variable at each measured place.
-    std::vector<double> weight(static_cast<std::size_t>(measured));
+    Scratch& v = scratch_;
+    std::vector<double>& weight = v.weight;
+    weight.assign(static_cast<std::size_t>(measured), 0.0);
     for (int x = 0; x < m; ++x)
         if (const int p = xPlace[static_cast<std::size_t>(x)]; p >= 0)
             weight[static_cast<std::size_t>(p)] = 1.0 / variance[static_cast<std::size_t>(x)];
@@ -277,58 +340,63 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
         }
     };
 
+    // The entries' values in the order of the layout's entries.
+    std::vector<double>& values = v.values;
+    values.clear();
+    values.reserve(l.entry.size());
+    forEachEntry([&](int, int, double value) { values.push_back(value); });
+    const std::size_t entries = values.size();
+    const int* const entryRow = l.entryRow.data();
+    const int* const entryColumn = l.entryColumn.data();
+
     // Symmetric scaling to unit row maxima (Ruiz's equilibration: a few
     // passes of the roots of the row maxima).
-    Eigen::VectorXd scale = Eigen::VectorXd::Ones(n);
-    std::vector<double> largest(static_cast<std::size_t>(n));
+    Eigen::VectorXd& scale = v.scale;
+    scale.setOnes(n);
+    std::vector<double>& largest = v.largest;
+    largest.resize(static_cast<std::size_t>(n));
     for (int pass = 0; pass < kScalingPasses; ++pass) {
         std::fill(largest.begin(), largest.end(), 0.0);
         for (int p = 0; p < measured; ++p)
             largest[static_cast<std::size_t>(p)] = scale[p] * scale[p] * weight[static_cast<std::size_t>(p)];
-        auto widen = [&](int a, int b, double v) {
-            const double w = std::abs(scale[a] * v * scale[b]);
+        for (std::size_t t = 0; t < entries; ++t) {
+            const int a = entryRow[t];
+            const int b = entryColumn[t];
+            const double w = std::abs(scale[a] * values[t] * scale[b]);
             largest[static_cast<std::size_t>(a)] = std::max(largest[static_cast<std::size_t>(a)], w);
             largest[static_cast<std::size_t>(b)] = std::max(largest[static_cast<std::size_t>(b)], w);
-        };
-        forEachEntry(widen);
+        }
         for (int i = 0; i < n; ++i) {
             const double v = largest[static_cast<std::size_t>(i)];
             if (!std::isfinite(v))
                 return KernelStatus::NonFiniteInput;
             if (!(v > 0.0))
                 return KernelStatus::IllConditioned;  // a variable or row without entries
-            scale[i] /= std::sqrt(v);
         }
+        // Each root and quotient is rounded alike in the vector units.
+        scale.array() /= Eigen::Map<const Eigen::ArrayXd>(largest.data(), n).sqrt();
     }
 
-    // The values of the scaled, unregularised lower triangle, of the
-    // regularised one and of the full symmetric system with its magnitudes.
+    // The values of the scaled, unregularised lower triangle and of the
+    // full symmetric system (the regularised one is written in the factor's
+    // order where it is factored).
     Matrix& k = l.lower;
     double* const kv = k.valuePtr();
     std::fill(kv, kv + k.nonZeros(), 0.0);
     for (int p = 0; p < measured; ++p)
         kv[l.diagonal[static_cast<std::size_t>(p)]] = scale[p] * scale[p] * weight[static_cast<std::size_t>(p)];
-    {
-        std::size_t t = 0;
-        forEachEntry([&](int r, int c, double v) { kv[l.entry[t++]] = scale[r] * v * scale[c]; });
-    }
-    Matrix& regularised = l.regularised;
-    std::copy(kv, kv + k.nonZeros(), regularised.valuePtr());
-    for (int c = 0; c < n; ++c)
-        regularised.valuePtr()[l.diagonal[static_cast<std::size_t>(c)]] +=
-            c < variables ? kRegularisation : -kRegularisation;
+    for (std::size_t t = 0; t < entries; ++t)
+        kv[l.entry[t]] = scale[entryRow[t]] * values[t] * scale[entryColumn[t]];
     const Matrix& full = l.full;
     double* const fv = l.full.valuePtr();
     for (Eigen::Index q = 0; q < k.nonZeros(); ++q) {
         fv[l.fullLower[static_cast<std::size_t>(q)]] = kv[q];
         fv[l.fullUpper[static_cast<std::size_t>(q)]] = kv[q];
     }
-    const Matrix& magnitudes = l.magnitudes;
-    for (Eigen::Index q = 0; q < full.nonZeros(); ++q)
-        l.magnitudes.valuePtr()[q] = std::abs(fv[q]);
 
     // The right-hand side, scaled.
-    Eigen::VectorXd b = Eigen::VectorXd::Zero(n);
+    Eigen::VectorXd& b = v.b;
+    b.setZero(n);
     if (difference)
         for (int x = 0; x < m; ++x)
             if (const int p = xPlace[static_cast<std::size_t>(x)]; p >= 0)
@@ -342,17 +410,22 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     // residual (a normwise one would leave the small entries of an
     // ill-conditioned system to the large ones; the water cooler's energy
     // balance lost seven digits so).
-    const Eigen::VectorXd absB = b.cwiseAbs();
+    v.absB = b.cwiseAbs();
+    const Eigen::VectorXd& absB = v.absB;
     double normK = 0.0;
-    for (int c = 0; c < n; ++c)
-        normK = std::max(normK, magnitudes.col(c).sum());
+    for (int c = 0; c < n; ++c) {
+        double sum = 0.0;
+        for (int q = full.outerIndexPtr()[c]; q < full.outerIndexPtr()[c + 1]; ++q)
+            sum += std::abs(fv[q]);
+        normK = std::max(normK, sum);
+    }
     // r = b - K z and the residual's measure of z, in one pass over the
-    // symmetric system (a column is its row).
+    // symmetric system (a column is its row). |K_ij| |z_j| is |K_ij z_j|,
+    // and adding -(K_ij z_j) subtracts it, to the bit.
     auto measure = [&](const Eigen::VectorXd& z, Eigen::VectorXd& r) {
         r.resize(n);
         const int* const outer = full.outerIndexPtr();
         const int* const inner = full.innerIndexPtr();
-        const double* const mv = magnitudes.valuePtr();
         // Rows whose terms are all far below the whole (the multiplier of
         // an equation that only an unmeasured variable enters is 0, and
         // its variable's row holds that multiplier alone) are measured
@@ -363,9 +436,9 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
             double ri = b[i];
             double size = 0.0;
             for (int q = outer[i]; q < outer[i + 1]; ++q) {
-                const int j = inner[q];
-                ri += fv[q] * -z[j];
-                size += mv[q] * std::abs(z[j]);
+                const double term = fv[q] * z[inner[q]];
+                ri -= term;
+                size += std::abs(term);
             }
             r[i] = ri;
             size += absB[i];
@@ -374,33 +447,34 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
         }
         return residual;
     };
-    // A solve with the LDL' factor as the factor's own solve takes it, with
-    // the last permutation out of place (in place, it follows the
-    // permutation's cycles with a mask of its own); the same values.
-    Eigen::VectorXd permuted;
-    auto solveWith = [&](const auto& solver, const Eigen::VectorXd& rhs) -> Eigen::VectorXd {
-        if constexpr (std::is_same_v<std::decay_t<decltype(solver)>, decltype(factor_)>) {
-            if (solver.permutationP().size() == 0)
-                return solver.solve(rhs);
-            permuted = solver.permutationP() * rhs;
-            if (solver.matrixL().nestedExpression().nonZeros() > 0)
-                solver.matrixL().solveInPlace(permuted);
-            if (solver.vectorD().size() > 0)
-                permuted = solver.vectorD().asDiagonal().inverse() * permuted;
-            if (solver.matrixL().nestedExpression().nonZeros() > 0)
-                solver.matrixU().solveInPlace(permuted);
-            return solver.permutationPinv() * permuted;
-        } else {
-            return solver.solve(rhs);
+    // w = K p row by row, each row's terms added in the order of its
+    // columns, as the product column by column adds them.
+    auto multiply = [&](const Eigen::VectorXd& p, Eigen::VectorXd& w) {
+        w.resize(n);
+        const int* const outer = full.outerIndexPtr();
+        const int* const inner = full.innerIndexPtr();
+        for (int i = 0; i < n; ++i) {
+            double sum = 0.0;
+            for (int q = outer[i]; q < outer[i + 1]; ++q)
+                sum += fv[q] * p[inner[q]];
+            w[i] = sum;
         }
     };
-    Eigen::VectorXd z;
+    // A solve with the LDL' factor takes the factor's own operations in its
+    // order, in plain loops (the same values).
+    auto solveWith = [&](const auto& solver, const Eigen::VectorXd& rhs, Eigen::VectorXd& x) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(solver)>, decltype(factor_)>)
+            solveWithFactor(rhs, x);
+        else
+            x = solver.solve(rhs);
+    };
+    Eigen::VectorXd& z = v.z;
     // Refines a solve with `solver` until the residual limit: false when the
     // refinement does not get there.
     auto refined = [&](auto& solver, int most) {
-        z = solveWith(solver, b);
+        solveWith(solver, b, z);
         out.refinements = 0;
-        Eigen::VectorXd r;
+        Eigen::VectorXd& r = v.r;
         double before = std::numeric_limits<double>::infinity();
         for (;;) {
             out.residual = measure(z, r);
@@ -413,13 +487,19 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
             if (out.residual > kPlainRefinementRate * before)
                 break;
             before = out.residual;
-            z += solveWith(solver, r);
+            solveWith(solver, r, v.correction);
+            z += v.correction;
             ++out.refinements;
         }
         // GMRES on K M^-1 w = r with the factor M, from z: after step j the
         // correction is Z y with Z = M^-1 V the preconditioned basis.
         const int steps = std::min(kMostKrylovSteps, n);
-        std::vector<Eigen::VectorXd> basis, preconditioned;
+        std::vector<Eigen::VectorXd>& basis = v.basis;
+        std::vector<Eigen::VectorXd>& preconditioned = v.preconditioned;
+        if (basis.size() < static_cast<std::size_t>(steps) + 1)
+            basis.resize(static_cast<std::size_t>(steps) + 1);
+        if (preconditioned.size() < static_cast<std::size_t>(steps))
+            preconditioned.resize(static_cast<std::size_t>(steps));
         Eigen::MatrixXd h = Eigen::MatrixXd::Zero(steps + 1, steps);
         Eigen::VectorXd cs = Eigen::VectorXd::Zero(steps);
         Eigen::VectorXd sn = Eigen::VectorXd::Zero(steps);
@@ -427,12 +507,14 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
         const double beta = r.norm();
         if (!(beta > 0.0) || !std::isfinite(beta))
             return false;
-        basis.push_back(r / beta);
+        basis[0] = r / beta;
         g[0] = beta;
-        const Eigen::VectorXd start = z;
+        v.start = z;
+        const Eigen::VectorXd& start = v.start;
         for (int j = 0; j < steps; ++j) {
-            preconditioned.push_back(solveWith(solver, basis[static_cast<std::size_t>(j)]));
-            Eigen::VectorXd w = full * preconditioned.back();
+            solveWith(solver, basis[static_cast<std::size_t>(j)], preconditioned[static_cast<std::size_t>(j)]);
+            Eigen::VectorXd& w = v.w;
+            multiply(preconditioned[static_cast<std::size_t>(j)], w);
             for (int i = 0; i <= j; ++i) {
                 h(i, j) = w.dot(basis[static_cast<std::size_t>(i)]);
                 w -= h(i, j) * basis[static_cast<std::size_t>(i)];
@@ -466,7 +548,7 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
                 return true;
             if (!(next > 0.0))
                 return false;
-            basis.push_back(w / next);
+            basis[static_cast<std::size_t>(j) + 1] = w / next;
         }
         return false;
     };
@@ -491,9 +573,31 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
         solver.factorize(matrix);
         return solver.info() == Eigen::Success;
     };
+    // The regularised system [[W + dI, J'], [J, -dI]], written in the
+    // factor's order and factored there; its pattern is that of K's lower
+    // triangle, which the analysis reads alone.
+    auto factoredRegularised = [&] {
+        if (!analysed_) {
+            factor_.analyzePattern(k);
+            analysed_ = true;
+            ++analyses_;
+            layOutPermuted();
+        }
+        double* const pv = permuted_.valuePtr();
+        for (Eigen::Index q = 0; q < k.nonZeros(); ++q)
+            pv[permutedPlace_[static_cast<std::size_t>(q)]] = kv[q];
+        for (int c = 0; c < n; ++c)
+            pv[permutedPlace_[static_cast<std::size_t>(l.diagonal[static_cast<std::size_t>(c)])]] +=
+                c < variables ? kRegularisation : -kRegularisation;
+        factor_.factorPermuted(permuted_);
+        if (factor_.info() != Eigen::Success)
+            return false;
+        inverseD_ = factor_.vectorD().cwiseInverse();
+        return true;
+    };
     bool solved = false;
     if (!luTaken_) {
-        solved = factored(factor_, analysed_, regularised) && quasiDefinite(factor_.vectorD(), variables) &&
+        solved = factoredRegularised() && quasiDefinite(factor_.vectorD(), variables) &&
                  refined(factor_, kMostRefinements);
         // A system that the regularised factor does not solve is ill-conditioned
         // for it: the run's later iterations go to the pivoting factor at once.

@@ -115,17 +115,45 @@ private:
         std::vector<int> xPlace, yPlace, rowPlace;
         int measured = 0, variables = 0, size = 0;
         // In the lower triangle: each column's diagonal and each entry that
-        // takes part, in the order the Jacobian's rows give them; in the
-        // full matrix the places of each entry of the lower triangle.
-        std::vector<int> diagonal, entry, fullLower, fullUpper;
-        Matrix lower, regularised, full, magnitudes;
+        // takes part, in the order the Jacobian's rows give them, with the
+        // row and column place of each entry; in the full matrix the places
+        // of each entry of the lower triangle.
+        std::vector<int> diagonal, entry, entryRow, entryColumn, fullLower, fullUpper;
+        Matrix lower, full;
     };
     bool layoutFits(const SparseJacobian& jacobian, const KktClassification& classes) const;
     void buildLayout(const SparseJacobian& jacobian, const KktClassification& classes);
+    // The upper triangle of the regularised system in the factor's order,
+    // as the factor's own permutation lays it out, and where each entry of
+    // the lower triangle goes in it; built after each analysis.
+    void layOutPermuted();
+    // x = M^-1 rhs with the LDL' factor M, the permutations folded into its
+    // loops (the operations of the factor's own solve, in its order).
+    void solveWithFactor(const Eigen::VectorXd& rhs, Eigen::VectorXd& x);
+
+    // The simplicial LDL' factor, which factors a system already laid out
+    // in its order: each iteration writes the values there directly.
+    class Ldlt : public Eigen::SimplicialLDLT<Matrix, Eigen::Lower, Eigen::AMDOrdering<int>> {
+    public:
+        void factorPermuted(const Matrix& permuted) { this->template factorize_preordered<true>(permuted); }
+    };
 
     Layout layout_;
     bool laidOut_ = false;
-    Eigen::SimplicialLDLT<Matrix, Eigen::Lower, Eigen::AMDOrdering<int>> factor_;
+    Ldlt factor_;
+    // The upper triangle in the factor's order, the place there of each
+    // entry of the lower triangle, the inverse of D and the solve's vector.
+    Matrix permuted_;
+    std::vector<int> permutedPlace_;
+    Eigen::VectorXd inverseD_, permutedWork_;
+    // The vectors of a solve, kept between iterations so that each takes
+    // the memory of the one before (no allocation, no page newly touched).
+    struct Scratch {
+        std::vector<double> weight, values, largest;
+        Eigen::VectorXd scale, b, absB, z, r, correction, start, w;
+        std::vector<Eigen::VectorXd> basis, preconditioned;
+    };
+    Scratch scratch_;
     Eigen::SparseLU<Matrix, Eigen::COLAMDOrdering<int>> lu_;
     Matrix pattern_;
     bool analysed_ = false;

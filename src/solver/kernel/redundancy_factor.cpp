@@ -145,6 +145,9 @@ bool RedundancyFactor::factorMatrix(double epsA)
     for (int k = 0; k < v; ++k)
         for (int p = start[k]; p < start[k + 1]; ++p)
             scaled_[static_cast<std::size_t>(p)] = value[p] * (scale_[row[p]] * scale_[k]);
+    byBlocks_ = v >= blocksWhere_.order && matrix_.nonZeros() / v >= blocksWhere_.entriesPerRow;
+    if (byBlocks_)
+        return factorBySupernodes(epsA);
 
     // A factor that no copy of the record shares is factored again in
     // place: its storage serves every iteration of a solve. The ordering and
@@ -254,8 +257,9 @@ void RedundancyFactor::order()
 void RedundancyFactor::takeOrdering(const RedundancyOrdering& kept)
 {
     // The analysis of the factor stands for the pattern it was made for: a
-    // factor that takes another order is analysed anew.
+    // factor that takes another order is analysed anew, by either factor.
     llt_.reset();
+    blocks_.reset();
     analysedStart_ = kept.start;
     analysedRow_ = kept.row;
     permutation_ = kept.permutation;
@@ -293,7 +297,7 @@ Eigen::VectorXd RedundancyFactor::solve(const Eigen::VectorXd& b) const
     Eigen::VectorXd ordered(b.size());
     for (int i = 0; i < order_; ++i)
         ordered[permutation_[static_cast<std::size_t>(i)]] = b[i] * scale_[i];
-    const Eigen::VectorXd x = llt_->solve(ordered);
+    const Eigen::VectorXd x = byBlocks_ ? solveByColumns(ordered) : llt_->solve(ordered);
     Eigen::VectorXd result(b.size());
     for (int i = 0; i < order_; ++i)
         result[i] = x[permutation_[static_cast<std::size_t>(i)]] * scale_[i];

@@ -28,12 +28,14 @@
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
 namespace voran::engine {
 
 struct EliminatedSystem;
+class SupernodalCholesky;
 
 // The fill-reducing order of a P factored sparsely and the pattern of P's
 // lower triangle it was found for. A caller may keep it from one factor to
@@ -60,6 +62,25 @@ public:
     // The order of the last sparse factor into `kept`; `kept` stays as it
     // is where there is none.
     void keepOrdering(RedundancyOrdering& kept) const;
+    // Where P is factored by supernodes (see supernodal_cholesky.h): from an
+    // order on, and where its lower triangle holds at least so many entries
+    // a row (a P that fills: the factor holds at least P's entries). The
+    // same factor to rounding, not to the last bit. By default, and
+    // elsewhere, the simplicial factor serves; the small matrices of the
+    // low-rank forms always keep it.
+    struct BlockChoice {
+        int order;
+        int entriesPerRow;
+    };
+    void factorByBlocksWhere(BlockChoice where) { blocksWhere_ = where; }
+    static constexpr BlockChoice kNoBlocks{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+    // Where the supernodes are faster (bench_redundancy_blocks_bench): the P
+    // of flow networks, about 8 entries a row, fill little and stay faster
+    // with the simplicial factor; the P of plants with component balances
+    // hold 90 to 280 entries a row.
+    static constexpr BlockChoice kBlocksPay{200, 24};
+    // True when the factor was made by supernodes.
+    bool byBlocks() const { return byBlocks_; }
     int order() const { return order_; }
     // True when P is held as D + U U' (see above), with a dense U.
     bool lowRank() const { return lowRank_; }
@@ -125,6 +146,11 @@ private:
     // factor apart for the selected inverse; false when it is not positive
     // definite.
     bool factorMatrix(double epsA);
+    // The same by supernodes (redundancy_supernodal.cpp), from scaled_.
+    bool factorBySupernodes(double epsA);
+    // The solves with the record's own columns of the factor, for `ordered`
+    // already permuted and scaled.
+    Eigen::VectorXd solveByColumns(const Eigen::VectorXd& ordered) const;
     // permutation_ for a pattern not ordered before.
     void order();
     // h = U' D^-1 g as (column, value) pairs, for the sparse low-rank form.
@@ -190,6 +216,10 @@ private:
     };
     // Copies of the record share it; a shared factor is never changed.
     std::shared_ptr<Llt> llt_;
+    // The supernodal factor and its analysis, shared as llt_ is.
+    std::shared_ptr<SupernodalCholesky> blocks_;
+    BlockChoice blocksWhere_ = kNoBlocks;
+    bool byBlocks_ = false;
     std::vector<int> permutation_;  // row of P -> row of the factor
     Matrix permuted_;               // scaled P in the factor's order, upper triangle
     // Scratch of the assembly of P: its upper triangle by columns and a
