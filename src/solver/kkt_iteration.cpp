@@ -10,7 +10,6 @@
 #include "solver/stage_errors.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace voran {
 
@@ -51,8 +50,7 @@ bool keepsTheFirstClassification(const engine::KktClassification& first, const e
 {
     if (engine::sameClassification(first, last))
         return true;
-    std::vector<int> lost;
-    return engine::onlyRedundancyLost(first, last, lost) && RestateMeasuredStatuses(kAtTheMeasurement);
+    return engine::onlyRedundancyLost(first, last) && RestateMeasuredStatuses(kAtTheMeasurement);
 }
 
 }  // namespace

@@ -73,19 +73,14 @@ bool sameClassification(const KktClassification& a, const KktClassification& b)
            a.redundancy == b.redundancy;
 }
 
-bool onlyRedundancyLost(const KktClassification& first, const KktClassification& last, std::vector<int>& lost)
+bool onlyRedundancyLost(const KktClassification& first, const KktClassification& last)
 {
-    lost.clear();
     if (first.observable != last.observable || first.unmeasuredFree != last.unmeasuredFree ||
         first.reducedEquations != last.reducedEquations || first.redundant.size() != last.redundant.size())
         return false;
-    for (std::size_t k = 0; k < first.redundant.size(); ++k) {
-        if (last.redundant[k] == first.redundant[k])
-            continue;
-        if (last.redundant[k] != 0)
+    for (std::size_t k = 0; k < first.redundant.size(); ++k)
+        if (last.redundant[k] != 0 && first.redundant[k] == 0)
             return false;
-        lost.push_back(static_cast<int>(k));
-    }
     return true;
 }
 

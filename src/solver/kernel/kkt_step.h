@@ -58,11 +58,11 @@ KktClassification classify(const EliminatedSystem& system);
 // True when both give the same counts and statuses (the pivots that made
 // them may differ).
 bool sameClassification(const KktClassification& a, const KktClassification& b);
-// The measured columns (by X serial) that `first` found redundant and `last`
-// does not, when that is all the two differ in: the same equations' pivots,
+// True when `last` differs from `first` at most in measured columns that
+// `first` found redundant and `last` does not: the same equations' pivots,
 // the same free and observable unmeasured variables and no column that
-// turned redundant. False when they differ in anything else.
-bool onlyRedundancyLost(const KktClassification& first, const KktClassification& last, std::vector<int>& lost);
+// turned redundant.
+bool onlyRedundancyLost(const KktClassification& first, const KktClassification& last);
 
 struct KktStepResult {
     std::vector<double> adjustments;  // by X serial; 0 for non-redundant columns
