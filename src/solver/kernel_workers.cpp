@@ -1,0 +1,33 @@
+#include "solver/kernel_workers.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+
+namespace voran {
+
+namespace {
+
+constexpr int kMostWorkers = 4;
+
+int workersOfThisProcess()
+{
+    if (const char* text = std::getenv("VORAN_KERNEL_THREADS")) {
+        char* end = nullptr;
+        const long wanted = std::strtol(text, &end, 10);
+        if (end != text && *end == '\0' && wanted >= 1)
+            return static_cast<int>(std::min<long>(wanted, 64));
+    }
+    const unsigned processors = std::thread::hardware_concurrency();
+    return std::clamp(static_cast<int>(processors), 1, kMostWorkers);
+}
+
+}  // namespace
+
+int KernelWorkers()
+{
+    static const int workers = workersOfThisProcess();
+    return workers;
+}
+
+}  // namespace voran
