@@ -5,6 +5,7 @@
 #include "core/task/task.h"
 #include "properties/properties.h"
 #include "solver/equation_system.h"
+#include "solver/kernel_workers.h"
 #include "solver/equations/exchanger_balances.h"
 #include "solver/kernel/result_statuses.h"
 #include "solver/stage_errors.h"
@@ -376,6 +377,7 @@ bool FollowSetBackValues()
 int ComputeVariances()
 {
     EquationSystem& s = gSolver;
+    s.Step.factor.setWorkers(KernelWorkers());
     const engine::KernelStatus st = engine::computeVariances(s.Eliminated, MeasuredVariances(), s.Step, s.Variances);
     if (st != engine::KernelStatus::Ok)
         return ReportStageError(QStringLiteral("ComputeVariances"), st);

@@ -4,6 +4,7 @@
 #include "properties/properties.h"
 #include "solver/equation_system.h"
 #include "solver/iteration_stages.h"
+#include "solver/kernel_workers.h"
 #include "solver/kernel/kkt_step.h"
 #include "solver/kernel/reconciliation.h"
 #include "solver/solve.h"
@@ -136,6 +137,7 @@ int FinishKktRun()
     // statuses, to rounding alike by either factor: a large P that fills is
     // factored by supernodes.
     s.Step.factor.factorByBlocksWhere(engine::RedundancyFactor::kBlocksPay);
+    s.Step.factor.setWorkers(KernelWorkers());
     s.Step.factor.takeOrdering(r.lastOrdering);
     const engine::KernelStatus st = engine::reconcile(s.Eliminated, MeasuredVariances(), s.EPSA, s.Step);
     s.Step.factor.keepOrdering(r.lastOrdering);

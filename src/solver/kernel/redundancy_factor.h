@@ -81,6 +81,11 @@ public:
     static constexpr BlockChoice kBlocksPay{200, 24};
     // True when the factor was made by supernodes.
     bool byBlocks() const { return byBlocks_; }
+    // How many threads (the caller's among them) the factor and the forms
+    // of its inverse may share their independent work among; 1 by default.
+    // The results are the same for every count.
+    void setWorkers(int workers) { workers_ = workers < 1 ? 1 : workers; }
+    int workers() const { return workers_; }
     int order() const { return order_; }
     // True when P is held as D + U U' (see above), with a dense U.
     bool lowRank() const { return lowRank_; }
@@ -219,6 +224,7 @@ private:
     // The supernodal factor and its analysis, shared as llt_ is.
     std::shared_ptr<SupernodalCholesky> blocks_;
     BlockChoice blocksWhere_ = kNoBlocks;
+    int workers_ = 1;
     bool byBlocks_ = false;
     std::vector<int> permutation_;  // row of P -> row of the factor
     Matrix permuted_;               // scaled P in the factor's order, upper triangle
