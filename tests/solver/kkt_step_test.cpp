@@ -174,25 +174,37 @@ TEST(KktStep, ASlowRefinementIsFinishedWithTheFactor)
 
 TEST(KktStep, ASystemLaidOutBeforeGivesWhatAFreshStepGives)
 {
-    // One step object through systems whose pattern or classification
-    // changes and comes back: each result is that of a step that sees the
-    // system first, to the last digit.
+    // One step object through systems whose pattern, classification, values
+    // or right-hand side change and come back: each result is that of a
+    // step that sees the system first, to the last digit, and a system whose
+    // values are bitwise those of the solve before keeps that factor.
     const std::vector<Row> first = {{{1, -1, 0}, {1}, 0.5}, {{0, 1, -1}, {0}, -0.2}};
     const std::vector<Row> firstAgain = {{{1, -1.5, 0}, {1}, 0.1}, {{0, 1, -1}, {0}, 0.3}};
+    const std::vector<Row> otherResiduals = {{{1, -1.5, 0}, {1}, -0.4}, {{0, 1, -1}, {0}, 1e-9}};
     const std::vector<Row> other = {{{1, -1, 0}, {1}, 0.5}, {{0, 1, -1}, {1}, -0.2}};
+    const std::vector<double> variance = {1.0, 2.0, 0.5};
+    const std::vector<double> otherVariance = {1.0, 2.0, 0.25};
+    const std::vector<double> difference = {0.3, -0.1, 0.2};
     struct Case {
         const char* name;
         const std::vector<Row>* rows;
         const std::vector<Row>* classifiedBy;
+        const std::vector<double>* variance;
+        const std::vector<double>* difference;
+        bool factorKept;
     };
     const Case cases[] = {
-        {"first", &first, &first},
-        {"new values", &firstAgain, &first},
-        {"other pattern", &other, &other},
-        {"first pattern again", &first, &first},
-        {"first pattern, other classification", &first, &other},
+        {"first", &first, &first, &variance, nullptr, false},
+        {"the same system, a restart step", &first, &first, &variance, &difference, true},
+        {"the same system, the ordinary step", &first, &first, &variance, nullptr, true},
+        {"new values", &firstAgain, &first, &variance, nullptr, false},
+        {"the same values, other residuals", &otherResiduals, &first, &variance, nullptr, true},
+        {"the same values, another variance", &otherResiduals, &first, &otherVariance, nullptr, false},
+        {"other pattern", &other, &other, &variance, nullptr, false},
+        {"first pattern again", &first, &first, &variance, nullptr, false},
+        {"first pattern, other classification", &first, &other, &variance, nullptr, false},
+        {"the same system in that classification", &first, &other, &variance, &difference, true},
     };
-    const std::vector<double> variance = {1.0, 2.0, 0.5};
     KktStep kept;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,14 +212,20 @@ TEST(KktStep, ASystemLaidOutBeforeGivesWhatAFreshStepGives)
         EliminationWorkspace work;
         ASSERT_EQ(eliminate(jacobianOf(*c.classifiedBy, 3, 1), 1e-14, 1e-12, system, work), KernelStatus::Ok);
         const KktClassification classes = classify(system);
+        const int keptBefore = kept.keptFactors();
         KktStepResult reused;
-        ASSERT_EQ(kept.solve(jacobianOf(*c.rows, 3, 1), classes, variance, nullptr, reused), KernelStatus::Ok);
+        ASSERT_EQ(kept.solve(jacobianOf(*c.rows, 3, 1), classes, *c.variance, c.difference, reused),
+                  KernelStatus::Ok);
+        EXPECT_EQ(kept.keptFactors() - keptBefore, c.factorKept ? 1 : 0);
         KktStep fresh;
         KktStepResult expected;
-        ASSERT_EQ(fresh.solve(jacobianOf(*c.rows, 3, 1), classes, variance, nullptr, expected), KernelStatus::Ok);
+        ASSERT_EQ(fresh.solve(jacobianOf(*c.rows, 3, 1), classes, *c.variance, c.difference, expected),
+                  KernelStatus::Ok);
         EXPECT_EQ(reused.adjustments, expected.adjustments);
         EXPECT_EQ(reused.change, expected.change);
         EXPECT_EQ(reused.refinements, expected.refinements);
+        EXPECT_EQ(reused.residual, expected.residual);
+        EXPECT_EQ(reused.qualityMeasured, expected.qualityMeasured);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -25,6 +26,12 @@ constexpr int kScalingPasses = 4;
 constexpr double kSmallRow = 1e-10;
 
 double normInf(const Eigen::VectorXd& v) { return v.size() > 0 ? v.lpNorm<Eigen::Infinity>() : 0.0; }
+
+// Bit for bit the same numbers (0 and -0 differ, a NaN equals itself).
+bool sameBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
 
 // A factor of a quasi-definite system has as many positive pivots as
 // variables, and none that is 0.
@@ -95,6 +102,8 @@ void KktStep::reset()
     analyses_ = 0;
     pivotingFactors_ = 0;
     scratch_ = Scratch{};
+    valuesKept_ = factorKept_ = luKept_ = false;
+    keptFactors_ = 0;
 }
 
 void KktStep::startRun()
@@ -102,6 +111,7 @@ void KktStep::startRun()
     luTaken_ = false;
     analyses_ = 0;
     pivotingFactors_ = 0;
+    keptFactors_ = 0;
 }
 
 bool KktStep::layoutFits(const SparseJacobian& jacobian, const KktClassification& classes) const
@@ -133,6 +143,7 @@ void KktStep::buildLayout(const SparseJacobian& jacobian, const KktClassificatio
 {
     layout_ = Layout{};
     laidOut_ = false;
+    valuesKept_ = factorKept_ = luKept_ = false;
     Layout& l = layout_;
     const int m = jacobian.measuredCount();
     const int u = jacobian.unmeasuredCount();
@@ -287,6 +298,72 @@ void KktStep::solveWithFactor(const Eigen::VectorXd& rhs, Eigen::VectorXd& x)
         x[back[i]] = w[i];
 }
 
+KernelStatus KktStep::scaleAndWrite(std::size_t entries)
+{
+    Layout& l = layout_;
+    Scratch& v = scratch_;
+    const int measured = l.measured;
+    const int n = l.size;
+    const std::vector<double>& weight = v.weight;
+    const std::vector<double>& values = v.values;
+    const int* const entryRow = l.entryRow.data();
+    const int* const entryColumn = l.entryColumn.data();
+    // Symmetric scaling to unit row maxima (Ruiz's equilibration: a few
+    // passes of the roots of the row maxima).
+    Eigen::VectorXd& scale = v.scale;
+    scale.setOnes(n);
+    std::vector<double>& largest = v.largest;
+    largest.resize(static_cast<std::size_t>(n));
+    for (int pass = 0; pass < kScalingPasses; ++pass) {
+        std::fill(largest.begin(), largest.end(), 0.0);
+        for (int p = 0; p < measured; ++p)
+            largest[static_cast<std::size_t>(p)] = scale[p] * scale[p] * weight[static_cast<std::size_t>(p)];
+        for (std::size_t t = 0; t < entries; ++t) {
+            const int a = entryRow[t];
+            const int b = entryColumn[t];
+            const double w = std::abs(scale[a] * values[t] * scale[b]);
+            largest[static_cast<std::size_t>(a)] = std::max(largest[static_cast<std::size_t>(a)], w);
+            largest[static_cast<std::size_t>(b)] = std::max(largest[static_cast<std::size_t>(b)], w);
+        }
+        for (int i = 0; i < n; ++i) {
+            const double v = largest[static_cast<std::size_t>(i)];
+            if (!std::isfinite(v))
+                return KernelStatus::NonFiniteInput;
+            if (!(v > 0.0))
+                return KernelStatus::IllConditioned;  // a variable or row without entries
+        }
+        // Each root and quotient is rounded alike in the vector units.
+        scale.array() /= Eigen::Map<const Eigen::ArrayXd>(largest.data(), n).sqrt();
+    }
+
+    // The values of the scaled, unregularised lower triangle and of the
+    // full symmetric system (the regularised one is written in the factor's
+    // order where it is factored).
+    Matrix& k = l.lower;
+    double* const kv = k.valuePtr();
+    std::fill(kv, kv + k.nonZeros(), 0.0);
+    for (int p = 0; p < measured; ++p)
+        kv[l.diagonal[static_cast<std::size_t>(p)]] = scale[p] * scale[p] * weight[static_cast<std::size_t>(p)];
+    for (std::size_t t = 0; t < entries; ++t)
+        kv[l.entry[t]] = scale[entryRow[t]] * values[t] * scale[entryColumn[t]];
+    const Matrix& full = l.full;
+    double* const fv = l.full.valuePtr();
+    for (Eigen::Index q = 0; q < k.nonZeros(); ++q) {
+        fv[l.fullLower[static_cast<std::size_t>(q)]] = kv[q];
+        fv[l.fullUpper[static_cast<std::size_t>(q)]] = kv[q];
+    }
+    // The norm of the system, which the residual's measure reads.
+    double& normK = v.normK;
+    normK = 0.0;
+    for (int c = 0; c < n; ++c) {
+        double sum = 0.0;
+        for (int q = full.outerIndexPtr()[c]; q < full.outerIndexPtr()[c + 1]; ++q)
+            sum += std::abs(fv[q]);
+        normK = std::max(normK, sum);
+    }
+    return KernelStatus::Ok;
+}
+
 KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassification& classes,
                             const std::vector<double>& variance, const std::vector<double>* difference,
                             KktStepResult& out)
@@ -341,54 +418,24 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     values.reserve(l.entry.size());
     forEachEntry([&](int, int, double value) { values.push_back(value); });
     const std::size_t entries = values.size();
-    const int* const entryRow = l.entryRow.data();
-    const int* const entryColumn = l.entryColumn.data();
 
-    // Symmetric scaling to unit row maxima (Ruiz's equilibration: a few
-    // passes of the roots of the row maxima).
-    Eigen::VectorXd& scale = v.scale;
-    scale.setOnes(n);
-    std::vector<double>& largest = v.largest;
-    largest.resize(static_cast<std::size_t>(n));
-    for (int pass = 0; pass < kScalingPasses; ++pass) {
-        std::fill(largest.begin(), largest.end(), 0.0);
-        for (int p = 0; p < measured; ++p)
-            largest[static_cast<std::size_t>(p)] = scale[p] * scale[p] * weight[static_cast<std::size_t>(p)];
-        for (std::size_t t = 0; t < entries; ++t) {
-            const int a = entryRow[t];
-            const int b = entryColumn[t];
-            const double w = std::abs(scale[a] * values[t] * scale[b]);
-            largest[static_cast<std::size_t>(a)] = std::max(largest[static_cast<std::size_t>(a)], w);
-            largest[static_cast<std::size_t>(b)] = std::max(largest[static_cast<std::size_t>(b)], w);
-        }
-        for (int i = 0; i < n; ++i) {
-            const double v = largest[static_cast<std::size_t>(i)];
-            if (!std::isfinite(v))
-                return KernelStatus::NonFiniteInput;
-            if (!(v > 0.0))
-                return KernelStatus::IllConditioned;  // a variable or row without entries
-        }
-        // Each root and quotient is rounded alike in the vector units.
-        scale.array() /= Eigen::Map<const Eigen::ArrayXd>(largest.data(), n).sqrt();
+    // A system bitwise that of the solve before has its scaling, its
+    // matrices and its factor already.
+    const bool sameValues = valuesKept_ && sameBits(values, v.keptValues) && sameBits(weight, v.keptWeight);
+    if (!sameValues) {
+        valuesKept_ = factorKept_ = luKept_ = false;
+        if (const KernelStatus st = scaleAndWrite(entries); st != KernelStatus::Ok)
+            return st;
+        v.keptValues = values;
+        v.keptWeight = weight;
+        valuesKept_ = true;
     }
-
-    // The values of the scaled, unregularised lower triangle and of the
-    // full symmetric system (the regularised one is written in the factor's
-    // order where it is factored).
+    const Eigen::VectorXd& scale = v.scale;
     Matrix& k = l.lower;
-    double* const kv = k.valuePtr();
-    std::fill(kv, kv + k.nonZeros(), 0.0);
-    for (int p = 0; p < measured; ++p)
-        kv[l.diagonal[static_cast<std::size_t>(p)]] = scale[p] * scale[p] * weight[static_cast<std::size_t>(p)];
-    for (std::size_t t = 0; t < entries; ++t)
-        kv[l.entry[t]] = scale[entryRow[t]] * values[t] * scale[entryColumn[t]];
+    const double* const kv = k.valuePtr();
     const Matrix& full = l.full;
-    double* const fv = l.full.valuePtr();
-    for (Eigen::Index q = 0; q < k.nonZeros(); ++q) {
-        fv[l.fullLower[static_cast<std::size_t>(q)]] = kv[q];
-        fv[l.fullUpper[static_cast<std::size_t>(q)]] = kv[q];
-    }
-
+    const double* const fv = full.valuePtr();
+    const double normK = v.normK;
     // The right-hand side, scaled.
     Eigen::VectorXd& b = v.b;
     b.setZero(n);
@@ -407,13 +454,6 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     // balance lost seven digits so).
     v.absB = b.cwiseAbs();
     const Eigen::VectorXd& absB = v.absB;
-    double normK = 0.0;
-    for (int c = 0; c < n; ++c) {
-        double sum = 0.0;
-        for (int q = full.outerIndexPtr()[c]; q < full.outerIndexPtr()[c + 1]; ++q)
-            sum += std::abs(fv[q]);
-        normK = std::max(normK, sum);
-    }
     // r = b - K z and the residual's measure of z, in one pass over the
     // symmetric system (a column is its row). |K_ij| |z_j| is |K_ij z_j|,
     // and adding -(K_ij z_j) subtracts it, to the bit.
@@ -559,14 +599,20 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     }
     // Factors `matrix` with `solver`, analysing its pattern first where that
     // was not done for this pattern.
-    auto factored = [&](auto& solver, bool& analysed, const Matrix& matrix) {
+    auto factored = [&](auto& solver, bool& analysed, bool& kept, const Matrix& matrix) {
         if (!analysed) {
             solver.analyzePattern(matrix);
             analysed = true;
             ++analyses_;
+            kept = false;
+        }
+        if (kept) {
+            ++keptFactors_;
+            return true;
         }
         solver.factorize(matrix);
-        return solver.info() == Eigen::Success;
+        kept = solver.info() == Eigen::Success;
+        return kept;
     };
     // The regularised system [[W + dI, J'], [J, -dI]], written in the
     // factor's order and factored there; its pattern is that of K's lower
@@ -577,6 +623,11 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
             analysed_ = true;
             ++analyses_;
             layOutPermuted();
+            factorKept_ = false;
+        }
+        if (factorKept_) {
+            ++keptFactors_;
+            return true;
         }
         double* const pv = permuted_.valuePtr();
         for (Eigen::Index q = 0; q < k.nonZeros(); ++q)
@@ -588,6 +639,7 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
         if (factor_.info() != Eigen::Success)
             return false;
         inverseD_ = factor_.vectorD().cwiseInverse();
+        factorKept_ = true;
         return true;
     };
     bool solved = false;
@@ -599,7 +651,7 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
         luTaken_ = !solved;
     }
     if (!solved) {
-        solved = factored(lu_, luAnalysed_, full) && refined(lu_, kMostRefinements);
+        solved = factored(lu_, luAnalysed_, luKept_, full) && refined(lu_, kMostRefinements);
         ++pivotingFactors_;
     }
     if (!solved)

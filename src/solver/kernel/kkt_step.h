@@ -26,7 +26,10 @@
 // by a sparse LU with partial pivoting instead, refined the same way, for
 // the rest of the run. The pattern of J does not change during a run, so
 // its fill-reducing order is analysed once and the matrices' patterns are
-// laid out once; each iteration writes and factors the values anew.
+// laid out once; each iteration writes and factors the values anew, unless
+// they are bitwise those of the solve before (an iteration whose point did
+// not move, as after a restart step of the SQP passes): then the factor of
+// that solve is kept and only the right-hand side is new.
 
 #include "solver/kernel/elimination.h"
 #include "solver/kernel/kernel_status.h"
@@ -93,6 +96,9 @@ public:
     // pivoting factor.
     int analyses() const { return analyses_; }
     int pivotingFactors() const { return pivotingFactors_; }
+    // Solves since the run started whose system was bitwise that of the
+    // solve before, so that its scaling and factor were kept.
+    int keptFactors() const { return keptFactors_; }
     // Starts a run: the regularised factor is tried first again. The
     // layout and the analyses of the run before stay while the next run's
     // classification and patterns are the same (a run repeated on the same
@@ -123,6 +129,9 @@ private:
     };
     bool layoutFits(const SparseJacobian& jacobian, const KktClassification& classes) const;
     void buildLayout(const SparseJacobian& jacobian, const KktClassification& classes);
+    // Scales the system of the values and weights in the scratch and writes
+    // its lower triangle, its full symmetric matrix and its norm.
+    KernelStatus scaleAndWrite(std::size_t entries);
     // The upper triangle of the regularised system in the factor's order,
     // as the factor's own permutation lays it out, and where each entry of
     // the lower triangle goes in it; built after each analysis.
@@ -150,6 +159,11 @@ private:
     // the memory of the one before (no allocation, no page newly touched).
     struct Scratch {
         std::vector<double> weight, values, largest;
+        // The entries' values and the weights of the last scaled system,
+        // which the scaling, the lower triangle, the full system and its
+        // norm hold while valuesKept_.
+        std::vector<double> keptValues, keptWeight;
+        double normK = 0.0;
         Eigen::VectorXd scale, b, absB, z, r, correction, start, w;
         std::vector<Eigen::VectorXd> basis, preconditioned;
     };
@@ -159,8 +173,14 @@ private:
     bool analysed_ = false;
     bool luAnalysed_ = false;
     bool luTaken_ = false;
+    // The kept values are those of the matrices; the regularised factor or
+    // the LU is the factor of them.
+    bool valuesKept_ = false;
+    bool factorKept_ = false;
+    bool luKept_ = false;
     int analyses_ = 0;
     int pivotingFactors_ = 0;
+    int keptFactors_ = 0;
 };
 
 }  // namespace voran::engine
