@@ -8,6 +8,7 @@
 #include "solver/component_preparation.h"
 #include "solver/equation_system.h"
 #include "solver/equations/component_balances.h"
+#include "solver/equations/family_rows.h"
 #include "solver/equations/mass_balances.h"
 #include "solver/preparation.h"
 #include "solver/solve.h"
@@ -252,6 +253,49 @@ TEST_F(ComponentBalanceAssembly, ReconciledCompositionsCloseTheComponentBalances
         EXPECT_EQ(c.ConcType(i, 1), gTypeMC);
     }
     EXPECT_NEAR(f.CalculatedValue[1] + f.CalculatedValue[2], f.CalculatedValue[3], 1e-9);
+}
+
+TEST_F(ComponentBalanceAssembly, EachAssemblyReadsTheColumnsOfTheTypesItFinds)
+{
+    // The columns of a pass are read from the types and serial numbers as
+    // they are then: a numbering that changes between two assemblies (the
+    // next run of a task) gives the next assembly its own rows.
+    buildTask(1, 2, mixer());
+    ASSERT_EQ(Prepare(), 0);
+    const Entries first = assemble();
+    EXPECT_DOUBLE_EQ(first.at({1, 'X', 1}), 0.4);
+    // S1 unmeasured (a fifth Y column) and its concentration A fixed.
+    gTask.Streams.Type[1] = gTypeN;
+    gSolver.FlowIndex[1] = 5;
+    gSolver.UnmeasuredCount = 5;
+    gTask.Components.ConcType(1, 1) = gTypeF;
+    gSolver.ConcIndex[1][1] = 0;
+    const Entries second = assemble();
+    EXPECT_EQ(second.count({1, 'X', 1}), 0u);
+    EXPECT_EQ(second.count({1, 'X', 2}), 0u);
+    EXPECT_DOUBLE_EQ(second.at({1, 'Y', 5}), 0.4);
+    EXPECT_DOUBLE_EQ(second.at({2, 'Y', 5}), 0.6);
+    EXPECT_DOUBLE_EQ(second.at({2, 'X', 3}), 10.0);
+    EXPECT_EQ(second.count({3, 'X', 2}), 0u);
+    EXPECT_DOUBLE_EQ(second.at({3, 'X', 3}), 1.0);
+    EXPECT_EQ(second.size(), first.size() - 2);
+}
+
+TEST(JacobianColumn, TheFirstLetterAndTheSerialNumberSayWhereAnEntryGoes)
+{
+    struct Case {
+        QString type;
+        int serial;
+        int column;
+    };
+    const Case cases[] = {
+        {QStringLiteral("M"), 1, 0},  {QStringLiteral("MC"), 3, 4},  {QStringLiteral("MN"), 2, 2},
+        {QStringLiteral("N"), 1, 1},  {QStringLiteral("NO"), 4, 7},  {QStringLiteral("NN"), 2, 3},
+        {QStringLiteral("F"), 2, kNoColumn}, {QString(), 1, kNoColumn}, {QStringLiteral("M"), 0, kNoColumn},
+        {QStringLiteral("N"), -1, kNoColumn}, {QStringLiteral("m"), 1, kNoColumn},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JacobianColumnOf(c.type, c.serial), c.column) << c.type.toStdString() << " " << c.serial;
 }
 
 TEST(TypeLetters, FirstLetterTestAgreesWithStartsWithAndOutOfBoundsTypesAreEmpty)

@@ -8,6 +8,7 @@
 #include "solver/equations/family_rows.h"
 #include "solver/type_letters.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -22,9 +23,105 @@ T valueAt(const std::vector<T>& v, int i)
     return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : T{};
 }
 
+// The Jacobian column of a stream's flow, and of a concentration of the
+// component list as it is now.
+int flowColumnNow(int stream)
+{
+    return JacobianColumnOf(TypeAt(gTask.Streams.Type, stream), SerialAt(gSolver.FlowIndex, stream));
+}
+int concentrationColumnNow(int stream, int component)
+{
+    return JacobianColumnOf(TypeAt(gTask.Components.ConcType, stream, component), ConcSerial(stream, component));
+}
+
+// The Jacobian columns of the flows and concentrations, read from their
+// types and serial numbers when an assembly pass first asks for a stream's:
+// a stream enters several component rows at each of its nodes, and each
+// entry would read them again. Types and serial numbers do not change
+// within a pass, so the columns are those that each entry would find.
+// Outside a pass (and for a component list that a reaction node has
+// expanded for the while) each is read where it is asked.
+class StreamColumns {
+public:
+    // A new assembly pass: every column is read again when first asked.
+    void start()
+    {
+        active_ = true;
+        const auto streams = static_cast<std::size_t>(std::max(0, gTask.Streams.Count) + 1);
+        components_ = std::max(0, gTask.Components.Count);
+        if (++pass_ == 0 || flowPass_.size() != streams || concentrationPass_.size() != streams ||
+            concentration_.size() != streams * static_cast<std::size_t>(components_ + 1)) {
+            pass_ = 1;
+            flowPass_.assign(streams, 0);
+            concentrationPass_.assign(streams, 0);
+            flow_.assign(streams, kNoColumn);
+            concentration_.assign(streams * static_cast<std::size_t>(components_ + 1), kNoColumn);
+        }
+    }
+    void stop() { active_ = false; }
+    int flow(int stream)
+    {
+        const auto at = static_cast<std::size_t>(stream);
+        if (!active_ || stream < 0 || at >= flow_.size())
+            return flowColumnNow(stream);
+        if (flowPass_[at] != pass_) {
+            flowPass_[at] = pass_;
+            flow_[at] = flowColumnNow(stream);
+        }
+        return flow_[at];
+    }
+    // Component `component` (from 1) of the composition of `stream`.
+    int concentration(int stream, int component)
+    {
+        const auto at = static_cast<std::size_t>(stream);
+        if (!active_ || stream < 0 || at >= concentrationPass_.size() || component < 1 || component > components_)
+            return concentrationColumnNow(stream, component);
+        const std::size_t first = at * static_cast<std::size_t>(components_ + 1);
+        if (concentrationPass_[at] != pass_) {
+            concentrationPass_[at] = pass_;
+            for (int i = 1; i <= components_; ++i)
+                concentration_[first + static_cast<std::size_t>(i)] = concentrationColumnNow(stream, i);
+        }
+        return concentration_[first + static_cast<std::size_t>(component)];
+    }
+
+private:
+    bool active_ = false;
+    unsigned pass_ = 0;
+    int components_ = 0;
+    std::vector<unsigned> flowPass_, concentrationPass_;
+    std::vector<int> flow_, concentration_;
+};
+
+StreamColumns& columns()
+{
+    static StreamColumns c;
+    return c;
+}
+
+// The columns are kept while an assembly pass of a family lasts.
+class ColumnsOfPass {
+public:
+    explicit ColumnsOfPass(bool assembly) : assembly_(assembly)
+    {
+        if (assembly_)
+            columns().start();
+    }
+    ~ColumnsOfPass()
+    {
+        if (assembly_)
+            columns().stop();
+    }
+    ColumnsOfPass(const ColumnsOfPass&) = delete;
+    ColumnsOfPass& operator=(const ColumnsOfPass&) = delete;
+
+private:
+    bool assembly_;
+};
+
 void flowDerivative(FamilyRows& rows, int stream, double value)
 {
-    rows.derivative(TypeAt(gTask.Streams.Type, stream), SerialAt(gSolver.FlowIndex, stream), value);
+    rows.derivativeAt(columns().flow(stream), value);
 }
 
 bool hasMixtureComponent()
@@ -101,7 +198,8 @@ void EqComponentBalances(int node, const std::vector<NodeMaterialStream>& stream
             if (!assembly)
                 continue;
             flowDerivative(rows, s.stream, s.sign * conc);
-            rows.derivative(TypeAt(c.ConcType, s.master, i), ConcSerial(s.master, i), s.sign * flow);
+            rows.derivativeAt(kept ? concentrationColumnNow(s.master, i) : columns().concentration(s.master, i),
+                              s.sign * flow);
             if (s.master != s.stream)
                 dependentStream = true;
         }
@@ -114,6 +212,7 @@ void EqComponentBalances(int node, const std::vector<NodeMaterialStream>& stream
 int EqMulti(int mode, bool& dependentStream, int& counter)
 {
     FamilyRows rows(mode, counter);
+    const ColumnsOfPass pass(rows.assembly());
     if (rows.assembly())
         dependentStream = false;
     const TaskModel& t = gTask;
@@ -141,6 +240,7 @@ int EqNorm(int mode, int& counter)
     if (gSolver.WithoutNormalization == 1)
         return 0;
     FamilyRows rows(mode, counter);
+    const ColumnsOfPass pass(rows.assembly());
     const TaskModel& t = gTask;
     const ComponentList& c = t.Components;
     for (int s = 1; s <= t.Streams.Count; ++s) {
@@ -150,7 +250,7 @@ int EqNorm(int mode, int& counter)
         double residual = -1.0;
         for (int i = 1; i <= c.Count; ++i) {
             residual += c.ConcCalculated.At(s, i);
-            rows.derivative(TypeAt(c.ConcType, s, i), ConcSerial(s, i), 1.0);
+            rows.derivativeAt(columns().concentration(s, i), 1.0);
         }
         rows.close(residual);
     }

@@ -16,6 +16,17 @@ void AddJacobianEntry(int jacobianRow, const QString& type, int serial, double v
         gSolver.Jacobian.addUnmeasured(jacobianRow, serial - 1, value);
 }
 
+int JacobianColumnOf(const QString& type, int serial)
+{
+    if (serial <= 0)
+        return kNoColumn;
+    if (StartsWithType(type, gTypeM))
+        return 2 * (serial - 1);
+    if (StartsWithType(type, gTypeN))
+        return 2 * (serial - 1) + 1;
+    return kNoColumn;
+}
+
 void StoreRowResidual(int row, int jacobianRow, double value, bool assembly)
 {
     EquationSystem& s = gSolver;
@@ -63,6 +74,16 @@ void FamilyRows::derivative(const QString& type, int serial, double value)
     if (!assembly_ || serial <= 0 || IsNearZero(value))
         return;
     AddJacobianEntry(jacobianRow_, type, serial, value);
+}
+
+void FamilyRows::derivativeAt(int column, double value)
+{
+    if (!assembly_ || column < 0 || IsNearZero(value))
+        return;
+    if (column % 2 == 0)
+        gSolver.Jacobian.addMeasured(jacobianRow_, column / 2, value);
+    else
+        gSolver.Jacobian.addUnmeasured(jacobianRow_, column / 2, value);
 }
 
 void FamilyRows::unmeasuredDerivative(int serial, double value)

@@ -22,6 +22,10 @@ namespace voran {
 // the first letter of its type: "M" measured, "N" unmeasured, anything else
 // no entry.
 void AddJacobianEntry(int jacobianRow, const QString& type, int serial, double value);
+// Where AddJacobianEntry sends the derivative by that variable, read once:
+// 2c for X column c, 2c + 1 for Y column c, kNoColumn for no entry.
+inline constexpr int kNoColumn = -1;
+int JacobianColumnOf(const QString& type, int serial);
 // The residual of equation `row`: into RHS, and into Jacobian row
 // `jacobianRow` (assembly pass) or the sum of squares (residual pass).
 void StoreRowResidual(int row, int jacobianRow, double value, bool assembly);
@@ -44,6 +48,8 @@ public:
     // the zero tolerance, or a serial number 0, writes nothing. Residual
     // passes write nothing.
     void derivative(const QString& type, int serial, double value);
+    // The same by a column that JacobianColumnOf gave.
+    void derivativeAt(int column, double value);
     // The same for a variable that is always unmeasured (a reaction extent).
     void unmeasuredDerivative(int serial, double value);
 
