@@ -80,6 +80,7 @@ int runComponentFamilies(int mode, int& counter)
 {
     if (!writesComponentBalances())
         return 0;
+    const ComponentColumnsOfPass columns(mode == 0);
     bool dependentStream = false;
     if (const int rc = EqMulti(mode, dependentStream, counter); rc != 0)
         return rc;

@@ -43,10 +43,12 @@ int concentrationColumnNow(int stream, int component)
 // expanded for the while) each is read where it is asked.
 class StreamColumns {
 public:
-    // A new assembly pass: every column is read again when first asked.
+    // A new assembly pass, unless one is on (passes nest): every column is
+    // read again when first asked.
     void start()
     {
-        active_ = true;
+        if (depth_++ > 0)
+            return;
         const auto streams = static_cast<std::size_t>(std::max(0, gTask.Streams.Count) + 1);
         components_ = std::max(0, gTask.Components.Count);
         if (++pass_ == 0 || flowPass_.size() != streams || concentrationPass_.size() != streams ||
@@ -58,11 +60,11 @@ public:
             concentration_.assign(streams * static_cast<std::size_t>(components_ + 1), kNoColumn);
         }
     }
-    void stop() { active_ = false; }
+    void stop() { depth_ = std::max(0, depth_ - 1); }
     int flow(int stream)
     {
         const auto at = static_cast<std::size_t>(stream);
-        if (!active_ || stream < 0 || at >= flow_.size())
+        if (depth_ == 0 || stream < 0 || at >= flow_.size())
             return flowColumnNow(stream);
         if (flowPass_[at] != pass_) {
             flowPass_[at] = pass_;
@@ -74,7 +76,7 @@ public:
     int concentration(int stream, int component)
     {
         const auto at = static_cast<std::size_t>(stream);
-        if (!active_ || stream < 0 || at >= concentrationPass_.size() || component < 1 || component > components_)
+        if (depth_ == 0 || stream < 0 || at >= concentrationPass_.size() || component < 1 || component > components_)
             return concentrationColumnNow(stream, component);
         const std::size_t first = at * static_cast<std::size_t>(components_ + 1);
         if (concentrationPass_[at] != pass_) {
@@ -86,38 +88,17 @@ public:
     }
 
 private:
-    bool active_ = false;
+    int depth_ = 0;
     unsigned pass_ = 0;
     int components_ = 0;
     std::vector<unsigned> flowPass_, concentrationPass_;
     std::vector<int> flow_, concentration_;
 };
 
-StreamColumns& columns()
-{
-    static StreamColumns c;
-    return c;
-}
+StreamColumns gColumns;
 
-// The columns are kept while an assembly pass of a family lasts.
-class ColumnsOfPass {
-public:
-    explicit ColumnsOfPass(bool assembly) : assembly_(assembly)
-    {
-        if (assembly_)
-            columns().start();
-    }
-    ~ColumnsOfPass()
-    {
-        if (assembly_)
-            columns().stop();
-    }
-    ColumnsOfPass(const ColumnsOfPass&) = delete;
-    ColumnsOfPass& operator=(const ColumnsOfPass&) = delete;
+StreamColumns& columns() { return gColumns; }
 
-private:
-    bool assembly_;
-};
 
 void flowDerivative(FamilyRows& rows, int stream, double value)
 {
@@ -154,6 +135,18 @@ double reactionTerms(FamilyRows& rows, int reactor, int component)
 }
 
 }  // namespace
+
+ComponentColumnsOfPass::ComponentColumnsOfPass(bool assembly) : assembly_(assembly)
+{
+    if (assembly_)
+        columns().start();
+}
+
+ComponentColumnsOfPass::~ComponentColumnsOfPass()
+{
+    if (assembly_)
+        columns().stop();
+}
 
 void EqCompositionGroups(const std::vector<NodeMaterialStream>& streams, FamilyRows& rows)
 {
@@ -212,7 +205,7 @@ void EqComponentBalances(int node, const std::vector<NodeMaterialStream>& stream
 int EqMulti(int mode, bool& dependentStream, int& counter)
 {
     FamilyRows rows(mode, counter);
-    const ColumnsOfPass pass(rows.assembly());
+    const ComponentColumnsOfPass pass(rows.assembly());
     if (rows.assembly())
         dependentStream = false;
     const TaskModel& t = gTask;
@@ -240,7 +233,7 @@ int EqNorm(int mode, int& counter)
     if (gSolver.WithoutNormalization == 1)
         return 0;
     FamilyRows rows(mode, counter);
-    const ColumnsOfPass pass(rows.assembly());
+    const ComponentColumnsOfPass pass(rows.assembly());
     const TaskModel& t = gTask;
     const ComponentList& c = t.Components;
     for (int s = 1; s <= t.Streams.Count; ++s) {

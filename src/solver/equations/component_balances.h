@@ -30,6 +30,21 @@ namespace voran {
 int EqMulti(int mode, bool& dependentStream, int& counter);
 int EqNorm(int mode, int& counter);
 
+// While an assembly pass (`assembly` true) of these families lasts, the
+// Jacobian columns of the streams' flows and concentrations are read once
+// from their types and serial numbers and kept. EqMulti and EqNorm keep them
+// for their own pass; a pass around both (one assembly) keeps them for both.
+class ComponentColumnsOfPass {
+public:
+    explicit ComponentColumnsOfPass(bool assembly);
+    ~ComponentColumnsOfPass();
+    ComponentColumnsOfPass(const ComponentColumnsOfPass&) = delete;
+    ComponentColumnsOfPass& operator=(const ComponentColumnsOfPass&) = delete;
+
+private:
+    bool assembly_;
+};
+
 class FamilyRows;
 void EqCompositionGroups(const std::vector<NodeMaterialStream>& streams, FamilyRows& rows);
 void EqComponentBalances(int node, const std::vector<NodeMaterialStream>& streams, FamilyRows& rows,

@@ -76,16 +76,6 @@ void FamilyRows::derivative(const QString& type, int serial, double value)
     AddJacobianEntry(jacobianRow_, type, serial, value);
 }
 
-void FamilyRows::derivativeAt(int column, double value)
-{
-    if (!assembly_ || column < 0 || IsNearZero(value))
-        return;
-    if (column % 2 == 0)
-        gSolver.Jacobian.addMeasured(jacobianRow_, column / 2, value);
-    else
-        gSolver.Jacobian.addUnmeasured(jacobianRow_, column / 2, value);
-}
-
 void FamilyRows::unmeasuredDerivative(int serial, double value)
 {
     derivative(gTypeN, serial, value);

@@ -13,6 +13,9 @@
 // concentration shared by a master stream and its dependent stream) ends as
 // one entry holding the sum.
 
+#include "core/util/util.h"
+#include "solver/equation_system.h"
+
 #include <QString>
 
 namespace voran {
@@ -48,8 +51,17 @@ public:
     // the zero tolerance, or a serial number 0, writes nothing. Residual
     // passes write nothing.
     void derivative(const QString& type, int serial, double value);
-    // The same by a column that JacobianColumnOf gave.
-    void derivativeAt(int column, double value);
+    // The same by a column that JacobianColumnOf gave (inline: the
+    // component rows write every entry of every iteration so).
+    void derivativeAt(int column, double value)
+    {
+        if (!assembly_ || column < 0 || IsNearZero(value))
+            return;
+        if (column % 2 == 0)
+            gSolver.Jacobian.addMeasured(jacobianRow_, column / 2, value);
+        else
+            gSolver.Jacobian.addUnmeasured(jacobianRow_, column / 2, value);
+    }
     // The same for a variable that is always unmeasured (a reaction extent).
     void unmeasuredDerivative(int serial, double value);
 

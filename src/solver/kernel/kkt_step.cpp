@@ -426,8 +426,9 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
         valuesKept_ = factorKept_ = luKept_ = false;
         if (const KernelStatus st = scaleAndWrite(entries); st != KernelStatus::Ok)
             return st;
-        v.keptValues = values;
-        v.keptWeight = weight;
+        // The next solve writes its values into the storage of these.
+        v.keptValues.swap(v.values);
+        v.keptWeight.swap(v.weight);
         valuesKept_ = true;
     }
     const Eigen::VectorXd& scale = v.scale;

@@ -113,18 +113,6 @@ void SparseJacobian::recycleRows(std::vector<SparseRow>&& measured, std::vector<
     residuals_.clear();
 }
 
-void SparseJacobian::addMeasured(int row, int column, double value)
-{
-    finished_ = false;
-    xRows_[static_cast<std::size_t>(row)].push_back({column, value});
-}
-
-void SparseJacobian::addUnmeasured(int row, int column, double value)
-{
-    finished_ = false;
-    yRows_[static_cast<std::size_t>(row)].push_back({column, value});
-}
-
 KernelStatus SparseJacobian::finish(double epsA)
 {
     // The assembly finishes its rows and the elimination asks again: rows

@@ -51,10 +51,19 @@ public:
     // Appends an empty row and returns its number.
     int addRow();
 
-    // Adds `value` to the derivative by X column `column` of `row`.
-    void addMeasured(int row, int column, double value);
+    // Adds `value` to the derivative by X column `column` of `row`. Inline:
+    // the assembly adds every entry of every iteration so.
+    void addMeasured(int row, int column, double value)
+    {
+        finished_ = false;
+        xRows_[static_cast<std::size_t>(row)].push_back({column, value});
+    }
     // Adds `value` to the derivative by Y column `column` of `row`.
-    void addUnmeasured(int row, int column, double value);
+    void addUnmeasured(int row, int column, double value)
+    {
+        finished_ = false;
+        yRows_[static_cast<std::size_t>(row)].push_back({column, value});
+    }
     void setResidual(int row, double value)
     {
         finished_ = false;
