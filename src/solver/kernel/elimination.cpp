@@ -1,9 +1,12 @@
 #include "solver/kernel/elimination.h"
 
+#include "solver/kernel/parallel_work.h"
 #include "solver/kernel/pivot_search.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -115,6 +118,18 @@ double reduceRow(const Side& side, int target, int pivot, double f, double epsA,
     return largest;
 }
 
+// The budget of an elimination in the default order that the sparse
+// order's runs beside (eliminateInOrderThatFillsLess with two workers): up
+// to `alone` merged entries it runs by itself; past them it starts the
+// sparse order's elimination on the other thread and goes on until it
+// passes that one's work, once that is known.
+struct BesideBudget {
+    std::int64_t alone = 0;
+    std::function<void()> startBeside;
+    bool besideStarted = false;
+    std::atomic<std::int64_t> besideWork {std::numeric_limits<std::int64_t>::max()};
+};
+
 class Eliminator {
 public:
     Eliminator(EliminatedSystem& s, EliminationWorkspace& w, double epsA, double epsR, PivotOrder order,
@@ -129,6 +144,11 @@ public:
     // True when the elimination stopped since its row operations merged
     // more entries than its budget; its rows are then left in the workspace.
     bool overBudget() const { return overBudget_; }
+    // Takes its budget from `beside` in place of its own.
+    void runBeside(BesideBudget& beside) { beside_ = &beside; }
+    // The merged entries when the budget was last looked at: the
+    // elimination stays within a budget of this many or more.
+    std::int64_t checkedWork() const { return checkedWork_; }
 
 private:
     enum class Pivoting { None, Unmeasured, Measured };
@@ -177,11 +197,25 @@ private:
     const std::int64_t entryBudget_;
     const bool classificationOnly_;
     bool overBudget_ = false;
+    BesideBudget* beside_ = nullptr;
+    std::int64_t checkedWork_ = 0;
     Pivoting pivoting_ = Pivoting::None;
 
     bool pastBudget()
     {
-        overBudget_ = overBudget_ || s_.mergedEntries > entryBudget_;
+        if (overBudget_)
+            return true;
+        const std::int64_t merged = s_.mergedEntries;
+        checkedWork_ = merged;
+        if (!beside_) {
+            overBudget_ = merged > entryBudget_;
+            return overBudget_;
+        }
+        if (!beside_->besideStarted && merged > beside_->alone) {
+            beside_->besideStarted = true;
+            beside_->startBeside();
+        }
+        overBudget_ = beside_->besideStarted && merged > beside_->besideWork.load(std::memory_order_acquire);
         return overBudget_;
     }
 };
@@ -642,7 +676,7 @@ namespace {
 // `source` holds the same rows for the eliminations of copies.
 KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& first, const SparseJacobian& source, double epsA,
                                           double epsR, EliminatedSystem& out, EliminationWorkspace& work,
-                                          PivotOrder& chosen, EliminatedForm form, bool recycle)
+                                          PivotOrder& chosen, EliminatedForm form, bool recycle, int workers)
 {
     chosen = PivotOrder::LargestMagnitude;
     constexpr std::int64_t unlimited = std::numeric_limits<std::int64_t>::max();
@@ -653,25 +687,55 @@ KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& first, const SparseJ
     // times the system's entries has filled little: it stands without the
     // sparse order's.
     loadSystem(first, out, recycle);
+    auto eliminatedCopy = [&](PivotOrder order, std::int64_t budget, EliminatedSystem& system,
+                              EliminationWorkspace& space) {
+        SparseJacobian rows = source;
+        rows.finish(epsA);  // nothing to do where the source is finished
+        loadSystem(rows, system, false);
+        Eliminator eliminator(system, space, epsA, epsR, order, budget, form);
+        eliminator.run();
+        return !eliminator.overBudget();
+    };
+    EliminatedSystem sparse;
+    if (workers > 1) {
+        // The same choice with the sparse order's elimination beside the
+        // default one's, which goes on past its little fill in place of
+        // starting again: each elimination does what it does alone, and the
+        // default order stands where it did not pass the sparse order's
+        // work, as below.
+        BesideBudget budget;
+        budget.alone = kLittleFillWork * entries;
+        if (!work.beside)
+            work.beside = std::make_unique<EliminationWorkspace>();
+        BesideTask besideTask;
+        budget.startBeside = [&] {
+            besideTask.start([&] {
+                eliminatedCopy(PivotOrder::Sparse, unlimited, sparse, *work.beside);
+                budget.besideWork.store(sparse.mergedEntries, std::memory_order_release);
+            });
+        };
+        Eliminator byDefault(out, work, epsA, epsR, PivotOrder::LargestMagnitude, unlimited, form);
+        byDefault.runBeside(budget);
+        byDefault.run();
+        if (!budget.besideStarted)
+            return KernelStatus::Ok;
+        besideTask.wait();
+        if (!byDefault.overBudget() && byDefault.checkedWork() <= sparse.mergedEntries)
+            return KernelStatus::Ok;
+        out = std::move(sparse);
+        chosen = PivotOrder::Sparse;
+        return KernelStatus::Ok;
+    }
     Eliminator byDefaultFirst(out, work, epsA, epsR, PivotOrder::LargestMagnitude, kLittleFillWork * entries, form);
     byDefaultFirst.run();
     if (!byDefaultFirst.overBudget())
         return KernelStatus::Ok;
     const std::int64_t defaultWork = out.mergedEntries;
-    auto eliminatedCopy = [&](PivotOrder order, std::int64_t budget, EliminatedSystem& system) {
-        SparseJacobian rows = source;
-        rows.finish(epsA);  // nothing to do where the source is finished
-        loadSystem(rows, system, false);
-        Eliminator eliminator(system, work, epsA, epsR, order, budget, form);
-        eliminator.run();
-        return !eliminator.overBudget();
-    };
-    EliminatedSystem sparse;
-    eliminatedCopy(PivotOrder::Sparse, unlimited, sparse);
+    eliminatedCopy(PivotOrder::Sparse, unlimited, sparse, work);
     const std::int64_t budget = sparse.mergedEntries;
     if (defaultWork <= budget) {
         EliminatedSystem byDefault;
-        if (eliminatedCopy(PivotOrder::LargestMagnitude, budget, byDefault)) {
+        if (eliminatedCopy(PivotOrder::LargestMagnitude, budget, byDefault, work)) {
             out = std::move(byDefault);
             return KernelStatus::Ok;
         }
@@ -684,24 +748,27 @@ KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& first, const SparseJ
 }  // namespace
 
 KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
-                                          EliminationWorkspace& work, PivotOrder& chosen, EliminatedForm form)
+                                          EliminationWorkspace& work, PivotOrder& chosen, EliminatedForm form,
+                                          int workers)
 {
     chosen = PivotOrder::LargestMagnitude;
     if (KernelStatus s = jacobian.finish(epsA); s != KernelStatus::Ok)
         return s;
     const SparseJacobian copy = jacobian;
-    return eliminateInOrderThatFillsLess(std::move(jacobian), copy, epsA, epsR, out, work, chosen, form, true);
+    return eliminateInOrderThatFillsLess(std::move(jacobian), copy, epsA, epsR, out, work, chosen, form, true,
+                                         workers);
 }
 
 KernelStatus eliminateInOrderThatFillsLess(const SparseJacobian& jacobian, double epsA, double epsR,
                                           EliminatedSystem& out, EliminationWorkspace& work, PivotOrder& chosen,
-                                          EliminatedForm form)
+                                          EliminatedForm form, int workers)
 {
     chosen = PivotOrder::LargestMagnitude;
     SparseJacobian rows = jacobian;
     if (KernelStatus s = rows.finish(epsA); s != KernelStatus::Ok)
         return s;
-    return eliminateInOrderThatFillsLess(std::move(rows), jacobian, epsA, epsR, out, work, chosen, form, false);
+    return eliminateInOrderThatFillsLess(std::move(rows), jacobian, epsA, epsR, out, work, chosen, form, false,
+                                         workers);
 }
 
 PivotOrder orderThatFillsLess(const SparseJacobian& jacobian, double epsA, double epsR, EliminationWorkspace& work)

@@ -35,6 +35,7 @@
 #include "solver/kernel/sparse_pivot_search.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace voran::engine {
@@ -108,6 +109,9 @@ struct EliminationWorkspace {
     SparseRow merged;
     std::vector<int> columnCounts;
     SparsePivotSearch sparse;
+    // The workspace of an elimination that runs beside this one's
+    // (eliminateInOrderThatFillsLess with two workers), made when first needed.
+    std::unique_ptr<EliminationWorkspace> beside;
 };
 
 // Eliminates the system of `jacobian` (its rows are moved out; it keeps the
@@ -146,14 +150,17 @@ inline constexpr std::int64_t kLittleFillWork = 8;
 // when it finished there; otherwise the sparse order is eliminated in full,
 // the default one again up to the sparse order's work, and the default
 // order stands when it finished within that, the sparse one otherwise.
+// With two workers or more the sparse order's elimination runs on a thread
+// of its own from where the default one passes its little fill, beside the
+// default one going on: the same choice and the same system, sooner.
 KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
                                           EliminationWorkspace& work, PivotOrder& chosen,
-                                          EliminatedForm form = EliminatedForm::Whole);
+                                          EliminatedForm form = EliminatedForm::Whole, int workers = 1);
 
 // The same for a copy of `jacobian`, which keeps its rows.
 KernelStatus eliminateInOrderThatFillsLess(const SparseJacobian& jacobian, double epsA, double epsR,
                                           EliminatedSystem& out, EliminationWorkspace& work, PivotOrder& chosen,
-                                          EliminatedForm form = EliminatedForm::Whole);
+                                          EliminatedForm form = EliminatedForm::Whole, int workers = 1);
 
 // The order that eliminateInOrderThatFillsLess takes for `jacobian`.
 PivotOrder orderThatFillsLess(const SparseJacobian& jacobian, double epsA, double epsR, EliminationWorkspace& work);
