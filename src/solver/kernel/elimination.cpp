@@ -118,16 +118,13 @@ double reduceRow(const Side& side, int target, int pivot, double f, double epsA,
     return largest;
 }
 
-// The budget of an elimination in the default order that the sparse
-// order's runs beside (eliminateInOrderThatFillsLess with two workers): up
-// to `alone` merged entries it runs by itself; past them it starts the
-// sparse order's elimination on the other thread and goes on until it
-// passes that one's work, once that is known.
+// What an elimination in the default order and the sparse order's beside
+// it (eliminateInOrderThatFillsLess with two workers) tell each other: the
+// sparse order's work once it is known, and that the default order stood
+// and the sparse one is not needed.
 struct BesideBudget {
-    std::int64_t alone = 0;
-    std::function<void()> startBeside;
-    bool besideStarted = false;
-    std::atomic<std::int64_t> besideWork {std::numeric_limits<std::int64_t>::max()};
+    std::atomic<std::int64_t> sparseWork {std::numeric_limits<std::int64_t>::max()};
+    std::atomic<bool> sparseNotNeeded {false};
 };
 
 class Eliminator {
@@ -144,8 +141,11 @@ public:
     // True when the elimination stopped since its row operations merged
     // more entries than its budget; its rows are then left in the workspace.
     bool overBudget() const { return overBudget_; }
-    // Takes its budget from `beside` in place of its own.
-    void runBeside(BesideBudget& beside) { beside_ = &beside; }
+    // In the default order, beside the sparse order's elimination: the
+    // budget passed, it goes on until it passes the sparse order's work too.
+    void runBesideSparse(const BesideBudget& beside) { sparseWork_ = &beside.sparseWork; }
+    // In the sparse order: it stops where the default order stood.
+    void stopWhenNotNeeded(const BesideBudget& beside) { notNeeded_ = &beside.sparseNotNeeded; }
     // The merged entries when the budget was last looked at: the
     // elimination stays within a budget of this many or more.
     std::int64_t checkedWork() const { return checkedWork_; }
@@ -197,7 +197,8 @@ private:
     const std::int64_t entryBudget_;
     const bool classificationOnly_;
     bool overBudget_ = false;
-    BesideBudget* beside_ = nullptr;
+    const std::atomic<std::int64_t>* sparseWork_ = nullptr;
+    const std::atomic<bool>* notNeeded_ = nullptr;
     std::int64_t checkedWork_ = 0;
     Pivoting pivoting_ = Pivoting::None;
 
@@ -207,15 +208,12 @@ private:
             return true;
         const std::int64_t merged = s_.mergedEntries;
         checkedWork_ = merged;
-        if (!beside_) {
-            overBudget_ = merged > entryBudget_;
-            return overBudget_;
-        }
-        if (!beside_->besideStarted && merged > beside_->alone) {
-            beside_->besideStarted = true;
-            beside_->startBeside();
-        }
-        overBudget_ = beside_->besideStarted && merged > beside_->besideWork.load(std::memory_order_acquire);
+        bool over = merged > entryBudget_;
+        if (over && sparseWork_)
+            over = merged > sparseWork_->load(std::memory_order_acquire);
+        if (!over && notNeeded_)
+            over = notNeeded_->load(std::memory_order_relaxed);
+        overBudget_ = over;
         return overBudget_;
     }
 };
@@ -697,30 +695,38 @@ KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& first, const SparseJ
         return !eliminator.overBudget();
     };
     EliminatedSystem sparse;
-    if (workers > 1) {
-        // The same choice with the sparse order's elimination beside the
-        // default one's, which goes on past its little fill in place of
-        // starting again: each elimination does what it does alone, and the
-        // default order stands where it did not pass the sparse order's
-        // work, as below.
+    if (workers > 1 && entries >= kSparseBesideEntries) {
+        // The same choice with both eliminations at once, the sparse order's
+        // on a thread of its own. The default order's goes on past its
+        // little fill in place of starting again, until it passes the sparse
+        // order's work too: it stands where it finished within either, as
+        // below. Each elimination does what it does alone.
         BesideBudget budget;
-        budget.alone = kLittleFillWork * entries;
         if (!work.beside)
             work.beside = std::make_unique<EliminationWorkspace>();
         BesideTask besideTask;
-        budget.startBeside = [&] {
-            besideTask.start([&] {
-                eliminatedCopy(PivotOrder::Sparse, unlimited, sparse, *work.beside);
-                budget.besideWork.store(sparse.mergedEntries, std::memory_order_release);
-            });
-        };
-        Eliminator byDefault(out, work, epsA, epsR, PivotOrder::LargestMagnitude, unlimited, form);
-        byDefault.runBeside(budget);
-        byDefault.run();
-        if (!budget.besideStarted)
-            return KernelStatus::Ok;
+        besideTask.start([&] {
+            SparseJacobian rows = source;
+            rows.finish(epsA);
+            loadSystem(rows, sparse, false);
+            Eliminator eliminator(sparse, *work.beside, epsA, epsR, PivotOrder::Sparse, unlimited, form);
+            eliminator.stopWhenNotNeeded(budget);
+            eliminator.run();
+            budget.sparseWork.store(sparse.mergedEntries, std::memory_order_release);
+        });
+        Eliminator byDefault(out, work, epsA, epsR, PivotOrder::LargestMagnitude, kLittleFillWork * entries, form);
+        byDefault.runBesideSparse(budget);
+        try {
+            byDefault.run();
+        } catch (...) {
+            budget.sparseNotNeeded.store(true);
+            throw;
+        }
+        const bool littleFill = !byDefault.overBudget() && byDefault.checkedWork() <= kLittleFillWork * entries;
+        if (littleFill)
+            budget.sparseNotNeeded.store(true);
         besideTask.wait();
-        if (!byDefault.overBudget() && byDefault.checkedWork() <= sparse.mergedEntries)
+        if (littleFill || (!byDefault.overBudget() && byDefault.checkedWork() <= sparse.mergedEntries))
             return KernelStatus::Ok;
         out = std::move(sparse);
         chosen = PivotOrder::Sparse;

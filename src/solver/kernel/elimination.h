@@ -144,15 +144,22 @@ std::int64_t eliminationWork(SparseJacobian jacobian, double epsA, double epsR, 
 // component plants 18 to 5,500, 5.5x to 2,000x the sparse order's work.
 inline constexpr std::int64_t kLittleFillWork = 8;
 
+// From this many entries of a system on, the order's choice with two
+// workers or more runs both eliminations at once: below it a thread costs
+// more than it saves (the plants of flows alone of 1,000 streams hold about
+// 3,000 entries and stand in the default order; the component plants and
+// chains of 1,000 streams and the water chain of 8,000, 23,000 to 100,000).
+inline constexpr std::int64_t kSparseBesideEntries = 10000;
+
 // Eliminates `jacobian` (as eliminate) in the order whose elimination fills
 // less, and says which in `chosen`. The default order is eliminated first,
 // up to kLittleFillWork merged entries per entry of the system, and stands
 // when it finished there; otherwise the sparse order is eliminated in full,
 // the default one again up to the sparse order's work, and the default
 // order stands when it finished within that, the sparse one otherwise.
-// With two workers or more the sparse order's elimination runs on a thread
-// of its own from where the default one passes its little fill, beside the
-// default one going on: the same choice and the same system, sooner.
+// With two workers or more a large system's two eliminations run at once,
+// the sparse order's on a thread of its own: the same choice and the same
+// system, sooner.
 KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
                                           EliminationWorkspace& work, PivotOrder& chosen,
                                           EliminatedForm form = EliminatedForm::Whole, int workers = 1);
