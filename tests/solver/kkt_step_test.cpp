@@ -3,12 +3,14 @@
 
 #include "solver/kernel/elimination.h"
 #include "solver/kernel/kkt_step.h"
+#include "solver/kernel/laid_out_ldlt.h"
 #include "solver/kernel/reconciliation.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace voran::engine {
@@ -227,6 +229,92 @@ TEST(KktStep, ASystemLaidOutBeforeGivesWhatAFreshStepGives)
         EXPECT_EQ(reused.residual, expected.residual);
         EXPECT_EQ(reused.qualityMeasured, expected.qualityMeasured);
     }
+}
+
+// A seeded random quasi-definite system [[D1 + B, J'], [J, -D2]] by its
+// lower triangle: `variables` positive and `rows` negative pivots, J with
+// about `perRow` entries a row, values of 1e-3 to 1e3.
+LaidOutLdlt::Matrix quasiDefiniteLower(int variables, int rows, int perRow, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> magnitude(-3.0, 3.0);
+    std::uniform_int_distribution<int> variable(0, std::max(0, variables - 1));
+    auto value = [&] { return std::pow(10.0, magnitude(random)) * (random() % 2 ? 1.0 : -1.0); };
+    std::vector<Eigen::Triplet<double>> entries;
+    const int n = variables + rows;
+    for (int i = 0; i < variables; ++i)
+        entries.emplace_back(i, i, std::abs(value()) + 1e-8);
+    for (int i = 1; i < variables; i += 3)
+        entries.emplace_back(i, i - 1, 1e-3 * value());
+    for (int r = 0; r < rows; ++r) {
+        entries.emplace_back(variables + r, variables + r, -1e-8 - 1e-3 * std::abs(value()));
+        for (int k = 0; k < perRow; ++k)
+            entries.emplace_back(variables + r, variable(random), value());
+    }
+    LaidOutLdlt::Matrix lower(n, n);
+    lower.setFromTriplets(entries.begin(), entries.end());
+    return lower;
+}
+
+TEST(LaidOutLdlt, FactorsAsEigensOwnFactorToTheBit)
+{
+    struct Case {
+        const char* name;
+        int variables, rows, perRow;
+        unsigned seed;
+    };
+    const Case cases[] = {
+        {"tiny", 3, 2, 2, 1},       {"sparse", 120, 60, 3, 7},      {"dense rows", 60, 40, 20, 11},
+        {"many rows", 300, 250, 4, 19}, {"wide", 500, 30, 30, 23},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LaidOutLdlt::Matrix lower = quasiDefiniteLower(c.variables, c.rows, c.perRow, c.seed);
+        LaidOutLdlt eigen, laid;
+        eigen.analyzePattern(lower);
+        laid.analyzePattern(lower);
+        LaidOutLdlt::Matrix permuted(lower.rows(), lower.cols());
+        permuted.selfadjointView<Eigen::Upper>() = lower.selfadjointView<Eigen::Lower>().twistedBy(eigen.permutationP());
+        laid.layOutRows(permuted);
+        // Twice on the same layout: other values of the same pattern.
+        for (double factor : {1.0, -0.37}) {
+            LaidOutLdlt::Matrix values = permuted;
+            for (int k = 0; k < values.outerSize(); ++k)
+                for (LaidOutLdlt::Matrix::InnerIterator it(values, k); it; ++it)
+                    if (it.index() != k)
+                        it.valueRef() *= factor;
+            eigen.factorPermuted(values);
+            laid.factorLaidOut(values);
+            ASSERT_EQ(laid.info(), eigen.info());
+            const LaidOutLdlt::Matrix& a = eigen.matrixL().nestedExpression();
+            const LaidOutLdlt::Matrix& b = laid.matrixL().nestedExpression();
+            ASSERT_EQ(a.nonZeros(), b.nonZeros());
+            for (Eigen::Index q = 0; q < a.nonZeros(); ++q) {
+                ASSERT_EQ(a.innerIndexPtr()[q], b.innerIndexPtr()[q]) << q;
+                ASSERT_EQ(a.valuePtr()[q], b.valuePtr()[q]) << q;
+            }
+            for (Eigen::Index i = 0; i < eigen.vectorD().size(); ++i)
+                ASSERT_EQ(eigen.vectorD()[i], laid.vectorD()[i]) << i;
+        }
+    }
+}
+
+TEST(LaidOutLdlt, StopsAtTheZeroPivotWhereEigenDoes)
+{
+    // [[1, 1, 0], [1, 1, 1], [0, 1, 2]]: the second pivot is 1 - 1 = 0.
+    std::vector<Eigen::Triplet<double>> entries = {{0, 0, 1.0}, {1, 0, 1.0}, {1, 1, 1.0}, {2, 1, 1.0}, {2, 2, 2.0}};
+    LaidOutLdlt::Matrix lower(3, 3);
+    lower.setFromTriplets(entries.begin(), entries.end());
+    LaidOutLdlt eigen, laid;
+    eigen.analyzePattern(lower);
+    laid.analyzePattern(lower);
+    LaidOutLdlt::Matrix permuted(3, 3);
+    permuted.selfadjointView<Eigen::Upper>() = lower.selfadjointView<Eigen::Lower>().twistedBy(eigen.permutationP());
+    laid.layOutRows(permuted);
+    eigen.factorPermuted(permuted);
+    laid.factorLaidOut(permuted);
+    EXPECT_EQ(eigen.info(), Eigen::NumericalIssue);
+    EXPECT_EQ(laid.info(), eigen.info());
 }
 
 }  // namespace

@@ -624,6 +624,7 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
             analysed_ = true;
             ++analyses_;
             layOutPermuted();
+            factor_.layOutRows(permuted_);
             factorKept_ = false;
         }
         if (factorKept_) {
@@ -636,7 +637,7 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
         for (int c = 0; c < n; ++c)
             pv[permutedPlace_[static_cast<std::size_t>(l.diagonal[static_cast<std::size_t>(c)])]] +=
                 c < variables ? kRegularisation : -kRegularisation;
-        factor_.factorPermuted(permuted_);
+        factor_.factorLaidOut(permuted_);
         if (factor_.info() != Eigen::Success)
             return false;
         inverseD_ = factor_.vectorD().cwiseInverse();

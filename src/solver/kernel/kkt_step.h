@@ -33,6 +33,7 @@
 
 #include "solver/kernel/elimination.h"
 #include "solver/kernel/kernel_status.h"
+#include "solver/kernel/laid_out_ldlt.h"
 #include "solver/kernel/sparse_jacobian.h"
 
 #include <Eigen/OrderingMethods>
@@ -140,16 +141,12 @@ private:
     // loops (the operations of the factor's own solve, in its order).
     void solveWithFactor(const Eigen::VectorXd& rhs, Eigen::VectorXd& x);
 
-    // The simplicial LDL' factor, which factors a system already laid out
-    // in its order: each iteration writes the values there directly.
-    class Ldlt : public Eigen::SimplicialLDLT<Matrix, Eigen::Lower, Eigen::AMDOrdering<int>> {
-    public:
-        void factorPermuted(const Matrix& permuted) { this->template factorize_preordered<true>(permuted); }
-    };
-
     Layout layout_;
     bool laidOut_ = false;
-    Ldlt factor_;
+    // The simplicial LDL' factor, which factors a system already laid out
+    // in its order (each iteration writes the values there directly) over
+    // the rows of L laid out with the analysis.
+    LaidOutLdlt factor_;
     // The upper triangle in the factor's order, the place there of each
     // entry of the lower triangle, the inverse of D and the solve's vector.
     Matrix permuted_;
