@@ -35,6 +35,7 @@
 #include "solver/kernel/sparse_pivot_search.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace voran::engine {
@@ -108,6 +109,9 @@ struct EliminationWorkspace {
     SparseRow merged;
     std::vector<int> columnCounts;
     SparsePivotSearch sparse;
+    // The workspace of an elimination that runs beside this one's
+    // (eliminateInOrderThatFillsLess with two workers), made when first needed.
+    std::unique_ptr<EliminationWorkspace> beside;
 };
 
 // Eliminates the system of `jacobian` (its rows are moved out; it keeps the
@@ -140,20 +144,30 @@ std::int64_t eliminationWork(SparseJacobian jacobian, double epsA, double epsR, 
 // component plants 18 to 5,500, 5.5x to 2,000x the sparse order's work.
 inline constexpr std::int64_t kLittleFillWork = 8;
 
+// From this many entries of a system on, the order's choice with two
+// workers or more runs both eliminations at once: below it a thread costs
+// more than it saves (the plants of flows alone of 1,000 streams hold about
+// 3,000 entries and stand in the default order; the component plants and
+// chains of 1,000 streams and the water chain of 8,000, 23,000 to 100,000).
+inline constexpr std::int64_t kSparseBesideEntries = 10000;
+
 // Eliminates `jacobian` (as eliminate) in the order whose elimination fills
 // less, and says which in `chosen`. The default order is eliminated first,
 // up to kLittleFillWork merged entries per entry of the system, and stands
 // when it finished there; otherwise the sparse order is eliminated in full,
 // the default one again up to the sparse order's work, and the default
 // order stands when it finished within that, the sparse one otherwise.
+// With two workers or more a large system's two eliminations run at once,
+// the sparse order's on a thread of its own: the same choice and the same
+// system, sooner.
 KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
                                           EliminationWorkspace& work, PivotOrder& chosen,
-                                          EliminatedForm form = EliminatedForm::Whole);
+                                          EliminatedForm form = EliminatedForm::Whole, int workers = 1);
 
 // The same for a copy of `jacobian`, which keeps its rows.
 KernelStatus eliminateInOrderThatFillsLess(const SparseJacobian& jacobian, double epsA, double epsR,
                                           EliminatedSystem& out, EliminationWorkspace& work, PivotOrder& chosen,
-                                          EliminatedForm form = EliminatedForm::Whole);
+                                          EliminatedForm form = EliminatedForm::Whole, int workers = 1);
 
 // The order that eliminateInOrderThatFillsLess takes for `jacobian`.
 PivotOrder orderThatFillsLess(const SparseJacobian& jacobian, double epsA, double epsR, EliminationWorkspace& work);
