@@ -232,6 +232,13 @@ int CallEliminationRoutine(engine::EliminatedForm form, bool keepJacobian)
     }
     if (st != engine::KernelStatus::Ok)
         return ReportStageError(QStringLiteral("CallEliminationRoutine"), st);
+    PublishEliminatedCounts();
+    return 0;
+}
+
+void PublishEliminatedCounts()
+{
+    EquationSystem& s = gSolver;
     const engine::EliminatedSystem& e = s.Eliminated;
     s.ReducedEquationCount = e.reducedEquationCount;
     s.Redundancy = e.redundancy;
@@ -239,7 +246,6 @@ int CallEliminationRoutine(engine::EliminatedForm form, bool keepJacobian)
     s.NonRedundantCount = e.nonRedundantCount;
     s.MeasuredDerivativeCount = e.peakMeasuredEntries;
     s.UnmeasuredDerivativeCount = e.peakUnmeasuredEntries;
-    return 0;
 }
 
 int Reconc(bool sqpStep)

@@ -144,8 +144,8 @@ public:
     // In the default order, beside the sparse order's elimination: the
     // budget passed, it goes on until it passes the sparse order's work too.
     void runBesideSparse(const BesideBudget& beside) { sparseWork_ = &beside.sparseWork; }
-    // In the sparse order: it stops where the default order stood.
-    void stopWhenNotNeeded(const BesideBudget& beside) { notNeeded_ = &beside.sparseNotNeeded; }
+    // It stops, unfinished, once `stop` turns true (on another thread).
+    void stopWhen(const std::atomic<bool>& stop) { notNeeded_ = &stop; }
     // The merged entries when the budget was last looked at: the
     // elimination stays within a budget of this many or more.
     std::int64_t checkedWork() const { return checkedWork_; }
@@ -654,6 +654,21 @@ KernelStatus eliminate(const SparseJacobian& jacobian, double epsA, double epsR,
     return KernelStatus::Ok;
 }
 
+KernelStatus eliminateUnlessStopped(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
+                                   EliminationWorkspace& work, PivotOrder order, EliminatedForm form,
+                                   const std::atomic<bool>& stop, bool& finished)
+{
+    finished = false;
+    if (KernelStatus s = jacobian.finish(epsA); s != KernelStatus::Ok)
+        return s;
+    loadSystem(jacobian, out);
+    Eliminator eliminator(out, work, epsA, epsR, order, std::numeric_limits<std::int64_t>::max(), form);
+    eliminator.stopWhen(stop);
+    eliminator.run();
+    finished = !eliminator.overBudget();
+    return KernelStatus::Ok;
+}
+
 std::int64_t eliminationWork(SparseJacobian jacobian, double epsA, double epsR, EliminationWorkspace& work,
                              PivotOrder order, std::int64_t budget)
 {
@@ -710,7 +725,7 @@ KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& first, const SparseJ
             rows.finish(epsA);
             loadSystem(rows, sparse, false);
             Eliminator eliminator(sparse, *work.beside, epsA, epsR, PivotOrder::Sparse, unlimited, form);
-            eliminator.stopWhenNotNeeded(budget);
+            eliminator.stopWhen(budget.sparseNotNeeded);
             eliminator.run();
             budget.sparseWork.store(sparse.mergedEntries, std::memory_order_release);
         });

@@ -34,6 +34,7 @@
 #include "solver/kernel/sparse_jacobian.h"
 #include "solver/kernel/sparse_pivot_search.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -127,6 +128,14 @@ KernelStatus eliminate(SparseJacobian&& jacobian, double epsA, double epsR, Elim
 KernelStatus eliminate(const SparseJacobian& jacobian, double epsA, double epsR, EliminatedSystem& out,
                        EliminationWorkspace& work, PivotOrder order = PivotOrder::LargestMagnitude,
                        EliminatedForm form = EliminatedForm::Whole);
+
+// The elimination of `jacobian` (as eliminate) on a thread of its own, which
+// another thread may stop: `finished` says whether it ran to its end (then
+// `out` is what eliminate gives); once `stop` turns true it ends at its next
+// pivot, `out` unfinished.
+KernelStatus eliminateUnlessStopped(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
+                                   EliminationWorkspace& work, PivotOrder order, EliminatedForm form,
+                                   const std::atomic<bool>& stop, bool& finished);
 
 // The work of eliminating a copy of `jacobian` in `order`: the entries its
 // row operations merge (mergedEntries), which grows with the fill-in. Once
