@@ -436,10 +436,9 @@ void RedundancyFactor::formsWithoutSolve(const std::vector<Terms>& gs, std::vect
     // The selected inverse is made first, on the caller's thread (and the
     // threads it shares its own work among), where a form takes it. A
     // low-rank form's forms stay on the caller's thread: S's factor has one
-    // scratch.
-    // The work of a form: its pairs of rows, a search for each row's place,
-    // and what every form costs (its sort, its supernodes), measured as
-    // about as much as 4,096 of those.
+    // scratch. The work of a form: its pairs of rows, a search for each
+    // row's place, and what every form costs (its sort, its supernodes),
+    // measured as about as much as 4,096 of those.
     double work = 0.0;
     bool selects = false;
     for (Terms g : gs) {
