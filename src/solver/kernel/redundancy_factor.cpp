@@ -531,6 +531,9 @@ int RedundancyFactor::solveThreads(std::size_t forms, int workers) const
     // A thread pays for its start (tens of microseconds) from about this
     // much work on: a multiply-add for each lane.
     constexpr double kWorkPerThread = 1 << 19;
+    // The low-rank forms take no solve.
+    if (!valid_ || lowRank_ || sparseLowRank_)
+        return 1;
     const double pieces = std::ceil(static_cast<double>(forms) / kForwardLanes);
     const double most = pieces * static_cast<double>(lower_.size() + diagonal_.size());
     const double paid = shareAnyWork_ ? pieces : std::floor(most / kWorkPerThread);
