@@ -136,15 +136,57 @@ TEST(SupernodalCholesky, FactorIsTheSimplicialFactorToRounding)
 
 TEST(SupernodalCholesky, MatrixThatIsNotPositiveDefiniteIsRefused)
 {
-    // B B' - I has negative eigenvalues where B is sparse.
-    const RandomCase c{"indefinite", 200, 1, 1, 0, 0.0, 11, 0.0};
-    Matrix a = RandomSymmetric(c);
-    for (int j = 0; j < c.order; ++j)
-        a.coeffRef(j, j) -= 1.0;
-    const Matrix upper = OrderedUpper(a);
-    engine::SupernodalCholesky blocks;
-    blocks.analyse(upper);
-    EXPECT_FALSE(blocks.factorize(upper));
+    // B B' - I has negative eigenvalues where B is sparse; on one thread and
+    // on several (the larger matrix shares its work).
+    for (const RandomCase& c : {RandomCase{"indefinite", 200, 1, 1, 0, 0.0, 11, 0.0},
+                                RandomCase{"indefinite and large", 1500, 4, 0, 0, 0.0, 12, 0.0}}) {
+        SCOPED_TRACE(c.name);
+        Matrix a = RandomSymmetric(c);
+        for (int j = 0; j < c.order; ++j)
+            a.coeffRef(j, j) -= 1.0;
+        const Matrix upper = OrderedUpper(a);
+        engine::SupernodalCholesky blocks;
+        blocks.analyse(upper);
+        EXPECT_EQ(blocks.sharesWork(2), c.order > 1000);
+        for (int workers = 1; workers <= 4; ++workers)
+            EXPECT_FALSE(blocks.factorize(upper, workers)) << workers;
+    }
+}
+
+// The factor with its work shared among threads holds the same digits as on
+// one thread: blocks in disjoint subtrees formed at once, and the products of
+// a large block's updates taken by several threads.
+TEST(SupernodalCholesky, FactorOnSeveralThreadsIsTheFactorOnOne)
+{
+    const RandomCase cases[] = {
+        {"random with a band", 2000, 1, 2, 0, 0.1, 21, 0.0},
+        {"arrow", 1200, 1, 0, 12, 0.1, 22, 0.0},
+        {"denser", 900, 6, 0, 0, 0.1, 23, 0.0},
+        // Updates of more columns than a product takes at once.
+        {"nearly dense", 900, 12, 0, 0, 0.1, 24, 0.0},
+    };
+    for (const RandomCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Matrix upper = OrderedUpper(RandomSymmetric(c));
+        engine::SupernodalCholesky blocks;
+        blocks.analyse(upper);
+        ASSERT_FALSE(blocks.sharesWork(1));
+        ASSERT_TRUE(blocks.sharesWork(2));
+        ASSERT_TRUE(blocks.factorize(upper, 1));
+        std::vector<int> start, row, parent;
+        std::vector<double> value, diagonal;
+        blocks.columnsInto(start, row, value, diagonal, parent);
+        for (int workers = 2; workers <= 4; ++workers)
+            for (int round = 0; round < 3; ++round) {
+                ASSERT_TRUE(blocks.factorize(upper, workers));
+                std::vector<int> sharedStart, sharedRow, sharedParent;
+                std::vector<double> sharedValue, sharedDiagonal;
+                blocks.columnsInto(sharedStart, sharedRow, sharedValue, sharedDiagonal, sharedParent);
+                EXPECT_EQ(sharedRow, row);
+                EXPECT_EQ(sharedValue, value) << workers << " threads, round " << round;
+                EXPECT_EQ(sharedDiagonal, diagonal) << workers << " threads, round " << round;
+            }
+    }
 }
 
 // P of a ring of measured flows with chords (large enough for the factor to

@@ -27,7 +27,7 @@ bool RedundancyFactor::factorBySupernodes(double epsA)
     }
     // The simplicial analysis no longer fits what analysedStart_ says.
     llt_.reset();
-    if (!blocks_->factorize(permuted_)) {
+    if (!blocks_->factorize(permuted_, workers_)) {
         analysedStart_.clear();
         return false;
     }

@@ -3,7 +3,15 @@
 #include <Eigen/Cholesky>
 #include <Eigen/Dense>
 
+#include "solver/kernel/parallel_work.h"
+
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace voran::engine {
 
@@ -17,6 +25,11 @@ using ConstBlock = Eigen::Map<const Eigen::MatrixXd, 0, Eigen::OuterStride<>>;
 constexpr int kSmallUpdate = 64;
 // Columns of an update's product taken at a time.
 constexpr int kProductColumns = 256;
+// Below this much work (the estimate of the analysis, about instructions)
+// the factor stays on the calling thread; below the second a block forms
+// its updates itself rather than offer their products to the others.
+constexpr double kSharedWork = 2.0e6;
+constexpr double kSharedBlock = 1.0e5;
 
 }  // namespace
 
@@ -159,114 +172,386 @@ void SupernodalCholesky::analyse(const Matrix& upper)
         superValueStart_[static_cast<std::size_t>(s + 1)] =
             superValueStart_[static_cast<std::size_t>(s)] + static_cast<std::size_t>(height) * static_cast<std::size_t>(l - f);
     }
-}
 
-bool SupernodalCholesky::factorize(const Matrix& upper)
-{
-    const int n = n_;
-    const double* a = upper.valuePtr();
-    const int supernodes = supernodeCount();
-    superValue_.assign(superValueStart_[static_cast<std::size_t>(supernodes)], 0.0);
-    relative_.assign(static_cast<std::size_t>(n), 0);
-    head_.assign(static_cast<std::size_t>(supernodes), -1);
-    next_.assign(static_cast<std::size_t>(supernodes), -1);
-    position_.assign(static_cast<std::size_t>(supernodes), 0);
+    // The updates every block takes, in the order of a left-looking loop
+    // that keeps, for every block, the list of the earlier blocks whose next
+    // rows lie in its columns: a block joins the list of the block of its
+    // first row below when it is factored, and of the block of its next row
+    // when it has updated one. The work of a block: its updates' products
+    // and subtractions, its dense factor and its solve below (about
+    // instructions, as the products of such sizes take them).
+    std::vector<int>& listHead = head_;
+    std::vector<int>& listNext = next_;
+    std::vector<int>& reached = position_;
+    listHead.assign(static_cast<std::size_t>(supernodes), -1);
+    listNext.assign(static_cast<std::size_t>(supernodes), -1);
+    reached.assign(static_cast<std::size_t>(supernodes), 0);
+    updateStart_.assign(1, 0);
+    updateSource_.clear();
+    updateFrom_.clear();
+    updateTo_.clear();
+    work_.assign(static_cast<std::size_t>(supernodes), 0.0);
+    superParent_.assign(static_cast<std::size_t>(supernodes), -1);
+    auto join = [&](int d, int row) {
+        const int t = superOf_[static_cast<std::size_t>(row)];
+        listNext[static_cast<std::size_t>(d)] = listHead[static_cast<std::size_t>(t)];
+        listHead[static_cast<std::size_t>(t)] = d;
+    };
     for (int s = 0; s < supernodes; ++s) {
-        const int f = superFirst_[static_cast<std::size_t>(s)];
         const int l = superFirst_[static_cast<std::size_t>(s + 1)];
-        const int width = l - f;
-        const int* rows = superRows_.data() + superRowStart_[static_cast<std::size_t>(s)];
-        const int height = superRowStart_[static_cast<std::size_t>(s + 1)] - superRowStart_[static_cast<std::size_t>(s)];
-        double* block = superValue_.data() + superValueStart_[static_cast<std::size_t>(s)];
-        for (int r = 0; r < height; ++r)
-            relative_[static_cast<std::size_t>(rows[r])] = r;
-        for (int j = f; j < l; ++j) {
-            double* column = block + static_cast<std::size_t>(j - f) * static_cast<std::size_t>(height);
-            for (int p = lowerStart_[static_cast<std::size_t>(j)]; p < lowerStart_[static_cast<std::size_t>(j + 1)]; ++p)
-                column[relative_[static_cast<std::size_t>(lowerRow_[static_cast<std::size_t>(p)])]] =
-                    a[lowerPlace_[static_cast<std::size_t>(p)]];
-        }
-
-        // Every earlier block whose next rows lie in this one's columns:
-        // its rows from there on times its rows within these columns.
-        for (int d = head_[static_cast<std::size_t>(s)]; d != -1;) {
-            const int following = next_[static_cast<std::size_t>(d)];
+        double work = 0.0;
+        for (int d = listHead[static_cast<std::size_t>(s)]; d != -1;) {
+            const int following = listNext[static_cast<std::size_t>(d)];
             const int* dRows = superRows_.data() + superRowStart_[static_cast<std::size_t>(d)];
-            const int dHeight =
-                superRowStart_[static_cast<std::size_t>(d + 1)] - superRowStart_[static_cast<std::size_t>(d)];
-            const int dWidth = superFirst_[static_cast<std::size_t>(d + 1)] - superFirst_[static_cast<std::size_t>(d)];
-            const double* dBlock = superValue_.data() + superValueStart_[static_cast<std::size_t>(d)];
-            const int p = position_[static_cast<std::size_t>(d)];
+            const int dHeight = superRowStart_[static_cast<std::size_t>(d + 1)] - superRowStart_[static_cast<std::size_t>(d)];
+            const double dWidth = superFirst_[static_cast<std::size_t>(d + 1)] - superFirst_[static_cast<std::size_t>(d)];
+            const int p = reached[static_cast<std::size_t>(d)];
             int q = p;
             while (q < dHeight && dRows[q] < l)
                 ++q;
-            const int m = dHeight - p;
-            const int k = q - p;
-            if (static_cast<long long>(m) * k * dWidth <= kSmallUpdate) {
-                for (int c = 0; c < k; ++c) {
-                    double* column = block + static_cast<std::size_t>(dRows[p + c] - f) * static_cast<std::size_t>(height);
-                    for (int r = c; r < m; ++r) {
-                        double sum = 0.0;
-                        for (int t = 0; t < dWidth; ++t) {
-                            const double* dColumn = dBlock + static_cast<std::size_t>(t) * static_cast<std::size_t>(dHeight);
-                            sum += dColumn[p + r] * dColumn[p + c];
-                        }
-                        column[relative_[static_cast<std::size_t>(dRows[p + r])]] -= sum;
-                    }
-                }
-            } else {
-                // By chunks of columns, each from its own first row down
-                // (the rows above it are not needed): the product's storage
-                // stays bounded. A product is added to zeros that the
-                // scatter leaves behind it: the same sums as into a matrix
-                // set to zero first, without a pass that sets it.
-                const ConstBlock l21(dBlock, dHeight, dWidth, Eigen::OuterStride<>(dHeight));
-                for (int c0 = 0; c0 < k; c0 += kProductColumns) {
-                    const int kk = std::min(kProductColumns, k - c0);
-                    const int mm = m - c0;
-                    const std::size_t size = static_cast<std::size_t>(mm) * static_cast<std::size_t>(kk);
-                    if (product_.size() < size)
-                        product_.resize(size, 0.0);
-                    Eigen::Map<Eigen::MatrixXd> c(product_.data(), mm, kk);
-                    c.noalias() += l21.middleRows(p + c0, mm) * l21.middleRows(p + c0, kk).transpose();
-                    const int* cRows = dRows + p + c0;
-                    for (int cc = 0; cc < kk; ++cc) {
-                        double* column = block + static_cast<std::size_t>(cRows[cc] - f) * static_cast<std::size_t>(height);
-                        double* from = product_.data() + static_cast<std::size_t>(cc) * static_cast<std::size_t>(mm);
-                        std::fill(from, from + cc, 0.0);
-                        for (int r = cc; r < mm; ++r) {
-                            column[relative_[static_cast<std::size_t>(cRows[r])]] -= from[r];
-                            from[r] = 0.0;
-                        }
-                    }
-                }
-            }
-            position_[static_cast<std::size_t>(d)] = q;
-            if (q < dHeight) {
-                const int t = superOf_[static_cast<std::size_t>(dRows[q])];
-                next_[static_cast<std::size_t>(d)] = head_[static_cast<std::size_t>(t)];
-                head_[static_cast<std::size_t>(t)] = d;
-            }
+            updateSource_.push_back(d);
+            updateFrom_.push_back(p);
+            updateTo_.push_back(q);
+            const double m = dHeight - p;
+            const double k = q - p;
+            const double entries = m * k - k * k / 2.0;
+            work += 4.0 * entries * (dWidth + 1.0) + 200.0;
+            reached[static_cast<std::size_t>(d)] = q;
+            if (q < dHeight)
+                join(d, dRows[q]);
             d = following;
         }
-        head_[static_cast<std::size_t>(s)] = -1;
-
-        Block whole(block, height, width, Eigen::OuterStride<>(height));
-        auto diagonalBlock = whole.topRows(width);
-        Eigen::Ref<Eigen::MatrixXd> ref(diagonalBlock);
-        const Eigen::LLT<Eigen::Ref<Eigen::MatrixXd>> llt(ref);
-        if (llt.info() != Eigen::Success)
-            return false;
+        updateStart_.push_back(static_cast<int>(updateSource_.size()));
+        const double width = l - superFirst_[static_cast<std::size_t>(s)];
+        const int height = superRowStart_[static_cast<std::size_t>(s + 1)] - superRowStart_[static_cast<std::size_t>(s)];
+        work_[static_cast<std::size_t>(s)] = work + 1.4 * width * width * (width / 3.0 + (height - width)) + 100.0;
         if (height > width) {
-            auto below = whole.bottomRows(height - width);
-            diagonalBlock.triangularView<Eigen::Lower>().transpose().solveInPlace<Eigen::OnTheRight>(below);
-            position_[static_cast<std::size_t>(s)] = width;
-            const int t = superOf_[static_cast<std::size_t>(rows[width])];
-            next_[static_cast<std::size_t>(s)] = head_[static_cast<std::size_t>(t)];
-            head_[static_cast<std::size_t>(t)] = s;
+            const int row = superRows_[static_cast<std::size_t>(superRowStart_[static_cast<std::size_t>(s)]) +
+                                       static_cast<std::size_t>(width)];
+            reached[static_cast<std::size_t>(s)] = static_cast<int>(width);
+            superParent_[static_cast<std::size_t>(s)] = superOf_[static_cast<std::size_t>(row)];
+            join(s, row);
         }
     }
+    // The chain of work from every block to its root (a parent comes after
+    // its children).
+    chain_.assign(static_cast<std::size_t>(supernodes), 0.0);
+    totalWork_ = 0.0;
+    for (int s = supernodes - 1; s >= 0; --s) {
+        const int up = superParent_[static_cast<std::size_t>(s)];
+        chain_[static_cast<std::size_t>(s)] =
+            work_[static_cast<std::size_t>(s)] + (up >= 0 ? chain_[static_cast<std::size_t>(up)] : 0.0);
+        totalWork_ += work_[static_cast<std::size_t>(s)];
+    }
+}
+
+bool SupernodalCholesky::sharesWork(int workers) const
+{
+    return workers > 1 && supernodeCount() > 1 && totalWork_ >= kSharedWork;
+}
+
+// What the workers share: the blocks ready to be formed (their updating
+// blocks all factored), the products that a block being formed offers, and
+// how far the factor has come.
+struct SupernodalCholesky::Shared {
+    struct Piece {
+        int update, c0;
+        std::size_t offset;  // in the owner's Scratch::products
+    };
+    // The products a worker's block offers; `state` 0 free, 1 taken, 2 done.
+    struct Offer {
+        std::vector<Piece> pieces;
+        std::unique_ptr<std::atomic<int>[]> state;
+        std::size_t capacity = 0;
+    };
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<int> ready;                  // a heap by chain_
+    std::vector<std::pair<int, int>> offered;  // (owner, piece)
+    std::vector<Offer> offers;               // by worker
+    std::vector<int> pending;                // children not yet factored
+    int done = 0;
+    bool stop = false, refused = false;
+    std::exception_ptr failure;
+};
+
+void SupernodalCholesky::product(int update, int c0, double* into) const
+{
+    const int d = updateSource_[static_cast<std::size_t>(update)];
+    const int p = updateFrom_[static_cast<std::size_t>(update)];
+    const int k = updateTo_[static_cast<std::size_t>(update)] - p;
+    const int dHeight = superRowStart_[static_cast<std::size_t>(d + 1)] - superRowStart_[static_cast<std::size_t>(d)];
+    const int dWidth = superFirst_[static_cast<std::size_t>(d + 1)] - superFirst_[static_cast<std::size_t>(d)];
+    const ConstBlock l21(superValue_.data() + superValueStart_[static_cast<std::size_t>(d)], dHeight, dWidth,
+                         Eigen::OuterStride<>(dHeight));
+    const int kk = std::min(kProductColumns, k - c0);
+    const int mm = dHeight - p - c0;
+    Eigen::Map<Eigen::MatrixXd> c(into, mm, kk);
+    c.noalias() += l21.middleRows(p + c0, mm) * l21.middleRows(p + c0, kk).transpose();
+}
+
+bool SupernodalCholesky::factorBlock(int s, int worker, Shared* shared)
+{
+    Scratch& scratch = scratch_[static_cast<std::size_t>(worker)];
+    std::vector<int>& relative = scratch.relative;
+    const int f = superFirst_[static_cast<std::size_t>(s)];
+    const int l = superFirst_[static_cast<std::size_t>(s + 1)];
+    const int width = l - f;
+    const int* rows = superRows_.data() + superRowStart_[static_cast<std::size_t>(s)];
+    const int height = superRowStart_[static_cast<std::size_t>(s + 1)] - superRowStart_[static_cast<std::size_t>(s)];
+    double* block = superValue_.data() + superValueStart_[static_cast<std::size_t>(s)];
+    std::fill(block, block + static_cast<std::size_t>(height) * static_cast<std::size_t>(width), 0.0);
+    for (int r = 0; r < height; ++r)
+        relative[static_cast<std::size_t>(rows[r])] = r;
+    for (int j = f; j < l; ++j) {
+        double* column = block + static_cast<std::size_t>(j - f) * static_cast<std::size_t>(height);
+        for (int p = lowerStart_[static_cast<std::size_t>(j)]; p < lowerStart_[static_cast<std::size_t>(j + 1)]; ++p)
+            column[relative[static_cast<std::size_t>(lowerRow_[static_cast<std::size_t>(p)])]] =
+                matrixValues_[lowerPlace_[static_cast<std::size_t>(p)]];
+    }
+
+    // Every earlier block whose next rows lie in this one's columns, in the
+    // analysis' order: its rows from there on times its rows within these
+    // columns. Small updates are summed in place; the others are products
+    // of dense matrices by chunks of columns, each from its own first row
+    // down (the rows above it are not needed), added to zeros.
+    const int first = updateStart_[static_cast<std::size_t>(s)];
+    const int end = updateStart_[static_cast<std::size_t>(s + 1)];
+    auto small = [&](int u) {
+        const int d = updateSource_[static_cast<std::size_t>(u)];
+        const int dHeight = superRowStart_[static_cast<std::size_t>(d + 1)] - superRowStart_[static_cast<std::size_t>(d)];
+        const int dWidth = superFirst_[static_cast<std::size_t>(d + 1)] - superFirst_[static_cast<std::size_t>(d)];
+        const int p = updateFrom_[static_cast<std::size_t>(u)];
+        const int m = dHeight - p;
+        const int k = updateTo_[static_cast<std::size_t>(u)] - p;
+        return static_cast<long long>(m) * k * dWidth <= kSmallUpdate;
+    };
+    auto subtract = [&](int u, int c0, double* from, bool clear) {
+        const int d = updateSource_[static_cast<std::size_t>(u)];
+        const int* dRows = superRows_.data() + superRowStart_[static_cast<std::size_t>(d)];
+        const int dHeight = superRowStart_[static_cast<std::size_t>(d + 1)] - superRowStart_[static_cast<std::size_t>(d)];
+        const int p = updateFrom_[static_cast<std::size_t>(u)];
+        const int k = updateTo_[static_cast<std::size_t>(u)] - p;
+        const int kk = std::min(kProductColumns, k - c0);
+        const int mm = dHeight - p - c0;
+        const int* cRows = dRows + p + c0;
+        for (int cc = 0; cc < kk; ++cc, from += mm) {
+            double* column = block + static_cast<std::size_t>(cRows[cc] - f) * static_cast<std::size_t>(height);
+            if (clear)
+                std::fill(from, from + cc, 0.0);
+            for (int r = cc; r < mm; ++r) {
+                column[relative[static_cast<std::size_t>(cRows[r])]] -= from[r];
+                if (clear)
+                    from[r] = 0.0;
+            }
+        }
+    };
+    auto inPlace = [&](int u) {
+        const int d = updateSource_[static_cast<std::size_t>(u)];
+        const int* dRows = superRows_.data() + superRowStart_[static_cast<std::size_t>(d)];
+        const int dHeight = superRowStart_[static_cast<std::size_t>(d + 1)] - superRowStart_[static_cast<std::size_t>(d)];
+        const int dWidth = superFirst_[static_cast<std::size_t>(d + 1)] - superFirst_[static_cast<std::size_t>(d)];
+        const double* dBlock = superValue_.data() + superValueStart_[static_cast<std::size_t>(d)];
+        const int p = updateFrom_[static_cast<std::size_t>(u)];
+        const int m = dHeight - p;
+        const int k = updateTo_[static_cast<std::size_t>(u)] - p;
+        for (int c = 0; c < k; ++c) {
+            double* column = block + static_cast<std::size_t>(dRows[p + c] - f) * static_cast<std::size_t>(height);
+            for (int r = c; r < m; ++r) {
+                double sum = 0.0;
+                for (int t = 0; t < dWidth; ++t) {
+                    const double* dColumn = dBlock + static_cast<std::size_t>(t) * static_cast<std::size_t>(dHeight);
+                    sum += dColumn[p + r] * dColumn[p + c];
+                }
+                column[relative[static_cast<std::size_t>(dRows[p + r])]] -= sum;
+            }
+        }
+    };
+    auto chunkSize = [&](int u, int c0) {
+        const int d = updateSource_[static_cast<std::size_t>(u)];
+        const int dHeight = superRowStart_[static_cast<std::size_t>(d + 1)] - superRowStart_[static_cast<std::size_t>(d)];
+        const int p = updateFrom_[static_cast<std::size_t>(u)];
+        const int k = updateTo_[static_cast<std::size_t>(u)] - p;
+        return static_cast<std::size_t>(dHeight - p - c0) * static_cast<std::size_t>(std::min(kProductColumns, k - c0));
+    };
+    auto columns = [&](int u) { return updateTo_[static_cast<std::size_t>(u)] - updateFrom_[static_cast<std::size_t>(u)]; };
+
+    Shared::Offer* offer = nullptr;
+    if (shared && work_[static_cast<std::size_t>(s)] >= kSharedBlock) {
+        // The products go to the other workers too, each into a place of its
+        // own; this worker takes them in order, the first ones itself (the
+        // others take the last ones first), and subtracts each when it is done.
+        offer = &shared->offers[static_cast<std::size_t>(worker)];
+        offer->pieces.clear();
+        std::size_t size = 0;
+        for (int u = first; u < end; ++u)
+            if (!small(u))
+                for (int c0 = 0; c0 < columns(u); c0 += kProductColumns) {
+                    offer->pieces.push_back({u, c0, size});
+                    size += chunkSize(u, c0);
+                }
+        if (offer->pieces.size() < 2) {
+            offer = nullptr;
+        } else {
+            scratch.products.assign(size, 0.0);
+            if (offer->capacity < offer->pieces.size()) {
+                offer->capacity = offer->pieces.size();
+                offer->state = std::make_unique<std::atomic<int>[]>(offer->capacity);
+            }
+            for (std::size_t i = 0; i < offer->pieces.size(); ++i)
+                offer->state[i].store(0, std::memory_order_relaxed);
+            {
+                const std::lock_guard lock(shared->mutex);
+                for (std::size_t i = 0; i < offer->pieces.size(); ++i)
+                    shared->offered.emplace_back(worker, static_cast<int>(i));
+            }
+            shared->wake.notify_all();
+        }
+    }
+    if (offer) {
+        std::size_t i = 0;
+        for (int u = first; u < end; ++u) {
+            if (small(u)) {
+                inPlace(u);
+                continue;
+            }
+            for (int c0 = 0; c0 < columns(u); c0 += kProductColumns, ++i) {
+                double* into = scratch.products.data() + offer->pieces[i].offset;
+                int expected = 0;
+                if (offer->state[i].compare_exchange_strong(expected, 1, std::memory_order_acq_rel))
+                    product(u, c0, into);
+                else
+                    while (offer->state[i].load(std::memory_order_acquire) != 2)
+                        std::this_thread::yield();
+                subtract(u, c0, into, false);
+            }
+        }
+        // No worker may take a piece of this block from here on.
+        const std::lock_guard lock(shared->mutex);
+        std::erase_if(shared->offered, [worker](const std::pair<int, int>& o) { return o.first == worker; });
+        if (shared->failure)
+            return false;
+    } else {
+        for (int u = first; u < end; ++u) {
+            if (small(u)) {
+                inPlace(u);
+                continue;
+            }
+            for (int c0 = 0; c0 < columns(u); c0 += kProductColumns) {
+                const std::size_t size = chunkSize(u, c0);
+                if (scratch.product.size() < size)
+                    scratch.product.resize(size, 0.0);
+                product(u, c0, scratch.product.data());
+                subtract(u, c0, scratch.product.data(), true);
+            }
+        }
+    }
+
+    Block whole(block, height, width, Eigen::OuterStride<>(height));
+    auto diagonalBlock = whole.topRows(width);
+    Eigen::Ref<Eigen::MatrixXd> ref(diagonalBlock);
+    const Eigen::LLT<Eigen::Ref<Eigen::MatrixXd>> llt(ref);
+    if (llt.info() != Eigen::Success)
+        return false;
+    if (height > width) {
+        auto below = whole.bottomRows(height - width);
+        diagonalBlock.triangularView<Eigen::Lower>().transpose().solveInPlace<Eigen::OnTheRight>(below);
+    }
     return true;
+}
+
+bool SupernodalCholesky::factorize(const Matrix& upper, int workers)
+{
+    const int supernodes = supernodeCount();
+    matrixValues_ = upper.valuePtr();
+    superValue_.resize(superValueStart_[static_cast<std::size_t>(supernodes)]);
+    const int threads = sharesWork(workers) ? std::min(workers, supernodes) : 1;
+    if (scratch_.size() < static_cast<std::size_t>(threads))
+        scratch_.resize(static_cast<std::size_t>(threads));
+    for (int w = 0; w < threads; ++w)
+        scratch_[static_cast<std::size_t>(w)].relative.resize(static_cast<std::size_t>(n_));
+    if (threads == 1) {
+        for (int s = 0; s < supernodes; ++s)
+            if (!factorBlock(s, 0, nullptr))
+                return false;
+        return true;
+    }
+
+    // Blocks are formed as soon as the blocks below them in the tree are
+    // factored, those with the longest chain of work above them first.
+    Shared shared;
+    shared.offers.resize(static_cast<std::size_t>(threads));
+    shared.pending.assign(static_cast<std::size_t>(supernodes), 0);
+    for (int s = 0; s < supernodes; ++s)
+        if (superParent_[static_cast<std::size_t>(s)] >= 0)
+            ++shared.pending[static_cast<std::size_t>(superParent_[static_cast<std::size_t>(s)])];
+    auto later = [this](int a, int b) { return chain_[static_cast<std::size_t>(a)] < chain_[static_cast<std::size_t>(b)]; };
+    for (int s = 0; s < supernodes; ++s)
+        if (shared.pending[static_cast<std::size_t>(s)] == 0)
+            shared.ready.push_back(s);
+    std::make_heap(shared.ready.begin(), shared.ready.end(), later);
+    runOnWorkers(threads, threads, [&](int worker, int) {
+        std::unique_lock lock(shared.mutex);
+        while (!shared.stop) {
+            if (!shared.offered.empty()) {
+                const auto [owner, i] = shared.offered.back();
+                shared.offered.pop_back();
+                Shared::Offer& offer = shared.offers[static_cast<std::size_t>(owner)];
+                int expected = 0;
+                if (!offer.state[static_cast<std::size_t>(i)].compare_exchange_strong(expected, 1, std::memory_order_acq_rel))
+                    continue;
+                const Shared::Piece piece = offer.pieces[static_cast<std::size_t>(i)];
+                double* into = scratch_[static_cast<std::size_t>(owner)].products.data() + piece.offset;
+                lock.unlock();
+                try {
+                    product(piece.update, piece.c0, into);
+                } catch (...) {
+                    const std::lock_guard failing(shared.mutex);
+                    shared.failure = std::current_exception();
+                    shared.stop = true;
+                }
+                offer.state[static_cast<std::size_t>(i)].store(2, std::memory_order_release);
+                lock.lock();
+                continue;
+            }
+            if (!shared.ready.empty()) {
+                std::pop_heap(shared.ready.begin(), shared.ready.end(), later);
+                const int s = shared.ready.back();
+                shared.ready.pop_back();
+                lock.unlock();
+                bool factored = false;
+                std::exception_ptr failure;
+                try {
+                    factored = factorBlock(s, worker, &shared);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                lock.lock();
+                if (failure && !shared.failure)
+                    shared.failure = failure;
+                if (!factored) {
+                    shared.refused = true;
+                    shared.stop = true;
+                    shared.wake.notify_all();
+                    break;
+                }
+                const int parent = superParent_[static_cast<std::size_t>(s)];
+                if (++shared.done == supernodes) {
+                    shared.stop = true;
+                    shared.wake.notify_all();
+                } else if (parent >= 0 && --shared.pending[static_cast<std::size_t>(parent)] == 0) {
+                    shared.ready.push_back(parent);
+                    std::push_heap(shared.ready.begin(), shared.ready.end(), later);
+                    shared.wake.notify_one();
+                }
+                continue;
+            }
+            shared.wake.wait(lock);
+        }
+    });
+    if (shared.failure)
+        std::rethrow_exception(shared.failure);
+    return !shared.refused;
 }
 
 void SupernodalCholesky::columnsInto(std::vector<int>& start, std::vector<int>& row, std::vector<double>& value,
