@@ -8,7 +8,9 @@
 // off. The P of flow networks fills little; `FactorOfRandomMatrix` factors
 // the same way seeded random matrices B B' + I (B with `couplings` random
 // entries in every column, minimum-degree order) that fill as much as the P
-// of plants with component balances do.
+// of plants with component balances do. `SupernodalFactorOnThreads` factors
+// such a matrix by supernodes on 1 to 4 threads (the analysis made once, as
+// for a pattern factored again): its wall time is what the threads give.
 
 #include "flow_network.h"
 #include "solver/kernel/supernodal_cholesky.h"
@@ -61,10 +63,9 @@ BENCHMARK(FactorOfP)
 
 using Matrix = SupernodalCholesky::Matrix;
 
-void FactorOfRandomMatrix(benchmark::State& state)
+// B B' + I in a minimum-degree order, by its upper triangle.
+Matrix RandomOrderedMatrix(int n, int couplings)
 {
-    const int n = static_cast<int>(state.range(0));
-    const int couplings = static_cast<int>(state.range(1));
     std::mt19937 random(23u);
     std::uniform_int_distribution<int> anyRow(0, n - 1);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
@@ -85,6 +86,13 @@ void FactorOfRandomMatrix(benchmark::State& state)
     Matrix upper(n, n);
     upper.selfadjointView<Eigen::Upper>() = a.selfadjointView<Eigen::Lower>().twistedBy(p.inverse());
     upper.makeCompressed();
+    return upper;
+}
+
+void FactorOfRandomMatrix(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const Matrix upper = RandomOrderedMatrix(n, static_cast<int>(state.range(1)));
     long long factorEntries = 0;
     for (auto _ : state) {
         if (state.range(2) != 0) {
@@ -111,6 +119,31 @@ BENCHMARK(FactorOfRandomMatrix)
     ->ArgNames({"order", "couplings", "blocks"})
     ->ArgsProduct({{300, 1000, 3000}, {1, 2, 3, 5}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+void SupernodalFactorOnThreads(benchmark::State& state)
+{
+    const Matrix upper = RandomOrderedMatrix(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const int threads = static_cast<int>(state.range(2));
+    SupernodalCholesky blocks;
+    blocks.analyse(upper);
+    std::vector<int> start, row, parent;
+    std::vector<double> value, diagonal;
+    for (auto _ : state) {
+        if (!blocks.factorizeInto(upper, threads, start, row, value, diagonal, parent)) {
+            state.SkipWithError("not positive definite");
+            return;
+        }
+        benchmark::DoNotOptimize(value.data());
+    }
+    state.counters["supernodes"] = blocks.supernodeCount();
+    state.counters["shared"] = blocks.sharesWork(threads) ? 1 : 0;
+}
+
+BENCHMARK(SupernodalFactorOnThreads)
+    ->ArgNames({"order", "couplings", "threads"})
+    ->ArgsProduct({{1000, 3000}, {2, 3}, {1, 2, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace voran::bench

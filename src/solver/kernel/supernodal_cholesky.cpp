@@ -11,7 +11,6 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace voran::engine {
 
@@ -26,10 +25,16 @@ constexpr int kSmallUpdate = 64;
 // Columns of an update's product taken at a time.
 constexpr int kProductColumns = 256;
 // Below this much work (the estimate of the analysis, about instructions)
-// the factor stays on the calling thread; below the second a block forms
-// its updates itself rather than offer their products to the others.
+// the factor stays on the calling thread, and where its longest chain of
+// blocks takes more than this share of the work (a tree that is mostly one
+// chain gains less from the threads than their waits cost).
 constexpr double kSharedWork = 2.0e6;
-constexpr double kSharedBlock = 1.0e5;
+constexpr double kSharedGain = 1.25;
+// A subtree of more than this share of a thread's work is split: its root
+// is formed on its own, its children's subtrees are pieces of their own.
+constexpr double kSubtreeShare = 0.5;
+// At most so many blocks formed on their own.
+constexpr int kMostSplits = 256;
 
 }  // namespace
 
@@ -233,47 +238,47 @@ void SupernodalCholesky::analyse(const Matrix& upper)
             join(s, row);
         }
     }
-    // The chain of work from every block to its root (a parent comes after
-    // its children).
+    // The chain of work from every block to its root, the work of its
+    // subtree and the longest chain below it (a parent comes after its
+    // children); the children of every block.
     chain_.assign(static_cast<std::size_t>(supernodes), 0.0);
+    subtreeWork_ = work_;
+    std::vector<double>& below = chain_;  // the longest chain up to a block, first
+    below = work_;
     totalWork_ = 0.0;
+    criticalWork_ = 0.0;
+    childStart_.assign(static_cast<std::size_t>(supernodes + 1), 0);
+    for (int s = 0; s < supernodes; ++s) {
+        const int up = superParent_[static_cast<std::size_t>(s)];
+        totalWork_ += work_[static_cast<std::size_t>(s)];
+        if (up < 0) {
+            criticalWork_ = std::max(criticalWork_, below[static_cast<std::size_t>(s)]);
+            continue;
+        }
+        subtreeWork_[static_cast<std::size_t>(up)] += subtreeWork_[static_cast<std::size_t>(s)];
+        below[static_cast<std::size_t>(up)] = std::max(below[static_cast<std::size_t>(up)],
+                                                       work_[static_cast<std::size_t>(up)] + below[static_cast<std::size_t>(s)]);
+        ++childStart_[static_cast<std::size_t>(up + 1)];
+    }
+    for (int s = 0; s < supernodes; ++s)
+        childStart_[static_cast<std::size_t>(s + 1)] += childStart_[static_cast<std::size_t>(s)];
+    children_.resize(static_cast<std::size_t>(childStart_[static_cast<std::size_t>(supernodes)]));
+    std::vector<int>& fillChild = head_;
+    fillChild.assign(childStart_.begin(), childStart_.end() - 1);
+    for (int s = 0; s < supernodes; ++s)
+        if (const int up = superParent_[static_cast<std::size_t>(s)]; up >= 0)
+            children_[static_cast<std::size_t>(fillChild[static_cast<std::size_t>(up)]++)] = s;
     for (int s = supernodes - 1; s >= 0; --s) {
         const int up = superParent_[static_cast<std::size_t>(s)];
         chain_[static_cast<std::size_t>(s)] =
             work_[static_cast<std::size_t>(s)] + (up >= 0 ? chain_[static_cast<std::size_t>(up)] : 0.0);
-        totalWork_ += work_[static_cast<std::size_t>(s)];
     }
 }
 
 bool SupernodalCholesky::sharesWork(int workers) const
 {
-    return workers > 1 && supernodeCount() > 1 && totalWork_ >= kSharedWork;
+    return workers > 1 && supernodeCount() > 1 && totalWork_ >= kSharedWork && totalWork_ >= kSharedGain * criticalWork_;
 }
-
-// What the workers share: the blocks ready to be formed (their updating
-// blocks all factored), the products that a block being formed offers, and
-// how far the factor has come.
-struct SupernodalCholesky::Shared {
-    struct Piece {
-        int update, c0;
-        std::size_t offset;  // in the owner's Scratch::products
-    };
-    // The products a worker's block offers; `state` 0 free, 1 taken, 2 done.
-    struct Offer {
-        std::vector<Piece> pieces;
-        std::unique_ptr<std::atomic<int>[]> state;
-        std::size_t capacity = 0;
-    };
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::vector<int> ready;                  // a heap by chain_
-    std::vector<std::pair<int, int>> offered;  // (owner, piece)
-    std::vector<Offer> offers;               // by worker
-    std::vector<int> pending;                // children not yet factored
-    int done = 0;
-    bool stop = false, refused = false;
-    std::exception_ptr failure;
-};
 
 void SupernodalCholesky::product(int update, int c0, double* into) const
 {
@@ -290,7 +295,7 @@ void SupernodalCholesky::product(int update, int c0, double* into) const
     c.noalias() += l21.middleRows(p + c0, mm) * l21.middleRows(p + c0, kk).transpose();
 }
 
-bool SupernodalCholesky::factorBlock(int s, int worker, Shared* shared)
+bool SupernodalCholesky::factorBlock(int s, int worker)
 {
     Scratch& scratch = scratch_[static_cast<std::size_t>(worker)];
     std::vector<int>& relative = scratch.relative;
@@ -326,7 +331,7 @@ bool SupernodalCholesky::factorBlock(int s, int worker, Shared* shared)
         const int k = updateTo_[static_cast<std::size_t>(u)] - p;
         return static_cast<long long>(m) * k * dWidth <= kSmallUpdate;
     };
-    auto subtract = [&](int u, int c0, double* from, bool clear) {
+    auto subtract = [&](int u, int c0, double* from) {
         const int d = updateSource_[static_cast<std::size_t>(u)];
         const int* dRows = superRows_.data() + superRowStart_[static_cast<std::size_t>(d)];
         const int dHeight = superRowStart_[static_cast<std::size_t>(d + 1)] - superRowStart_[static_cast<std::size_t>(d)];
@@ -337,12 +342,10 @@ bool SupernodalCholesky::factorBlock(int s, int worker, Shared* shared)
         const int* cRows = dRows + p + c0;
         for (int cc = 0; cc < kk; ++cc, from += mm) {
             double* column = block + static_cast<std::size_t>(cRows[cc] - f) * static_cast<std::size_t>(height);
-            if (clear)
-                std::fill(from, from + cc, 0.0);
+            std::fill(from, from + cc, 0.0);
             for (int r = cc; r < mm; ++r) {
                 column[relative[static_cast<std::size_t>(cRows[r])]] -= from[r];
-                if (clear)
-                    from[r] = 0.0;
+                from[r] = 0.0;
             }
         }
     };
@@ -376,74 +379,17 @@ bool SupernodalCholesky::factorBlock(int s, int worker, Shared* shared)
     };
     auto columns = [&](int u) { return updateTo_[static_cast<std::size_t>(u)] - updateFrom_[static_cast<std::size_t>(u)]; };
 
-    Shared::Offer* offer = nullptr;
-    if (shared && work_[static_cast<std::size_t>(s)] >= kSharedBlock) {
-        // The products go to the other workers too, each into a place of its
-        // own; this worker takes them in order, the first ones itself (the
-        // others take the last ones first), and subtracts each when it is done.
-        offer = &shared->offers[static_cast<std::size_t>(worker)];
-        offer->pieces.clear();
-        std::size_t size = 0;
-        for (int u = first; u < end; ++u)
-            if (!small(u))
-                for (int c0 = 0; c0 < columns(u); c0 += kProductColumns) {
-                    offer->pieces.push_back({u, c0, size});
-                    size += chunkSize(u, c0);
-                }
-        if (offer->pieces.size() < 2) {
-            offer = nullptr;
-        } else {
-            scratch.products.assign(size, 0.0);
-            if (offer->capacity < offer->pieces.size()) {
-                offer->capacity = offer->pieces.size();
-                offer->state = std::make_unique<std::atomic<int>[]>(offer->capacity);
-            }
-            for (std::size_t i = 0; i < offer->pieces.size(); ++i)
-                offer->state[i].store(0, std::memory_order_relaxed);
-            {
-                const std::lock_guard lock(shared->mutex);
-                for (std::size_t i = 0; i < offer->pieces.size(); ++i)
-                    shared->offered.emplace_back(worker, static_cast<int>(i));
-            }
-            shared->wake.notify_all();
+    for (int u = first; u < end; ++u) {
+        if (small(u)) {
+            inPlace(u);
+            continue;
         }
-    }
-    if (offer) {
-        std::size_t i = 0;
-        for (int u = first; u < end; ++u) {
-            if (small(u)) {
-                inPlace(u);
-                continue;
-            }
-            for (int c0 = 0; c0 < columns(u); c0 += kProductColumns, ++i) {
-                double* into = scratch.products.data() + offer->pieces[i].offset;
-                int expected = 0;
-                if (offer->state[i].compare_exchange_strong(expected, 1, std::memory_order_acq_rel))
-                    product(u, c0, into);
-                else
-                    while (offer->state[i].load(std::memory_order_acquire) != 2)
-                        std::this_thread::yield();
-                subtract(u, c0, into, false);
-            }
-        }
-        // No worker may take a piece of this block from here on.
-        const std::lock_guard lock(shared->mutex);
-        std::erase_if(shared->offered, [worker](const std::pair<int, int>& o) { return o.first == worker; });
-        if (shared->failure)
-            return false;
-    } else {
-        for (int u = first; u < end; ++u) {
-            if (small(u)) {
-                inPlace(u);
-                continue;
-            }
-            for (int c0 = 0; c0 < columns(u); c0 += kProductColumns) {
-                const std::size_t size = chunkSize(u, c0);
-                if (scratch.product.size() < size)
-                    scratch.product.resize(size, 0.0);
-                product(u, c0, scratch.product.data());
-                subtract(u, c0, scratch.product.data(), true);
-            }
+        for (int c0 = 0; c0 < columns(u); c0 += kProductColumns) {
+            const std::size_t size = chunkSize(u, c0);
+            if (scratch.product.size() < size)
+                scratch.product.resize(size, 0.0);
+            product(u, c0, scratch.product.data());
+            subtract(u, c0, scratch.product.data());
         }
     }
 
@@ -457,6 +403,8 @@ bool SupernodalCholesky::factorBlock(int s, int worker, Shared* shared)
         auto below = whole.bottomRows(height - width);
         diagonalBlock.triangularView<Eigen::Lower>().transpose().solveInPlace<Eigen::OnTheRight>(below);
     }
+    if (out_.value)
+        copyColumns(s, out_);
     return true;
 }
 
@@ -472,81 +420,144 @@ bool SupernodalCholesky::factorize(const Matrix& upper, int workers)
         scratch_[static_cast<std::size_t>(w)].relative.resize(static_cast<std::size_t>(n_));
     if (threads == 1) {
         for (int s = 0; s < supernodes; ++s)
-            if (!factorBlock(s, 0, nullptr))
+            if (!factorBlock(s, 0))
                 return false;
         return true;
     }
 
-    // Blocks are formed as soon as the blocks below them in the tree are
-    // factored, those with the longest chain of work above them first.
+    // The tree is cut into pieces: the subtrees below a few blocks at its
+    // top, each formed in order on one thread, and those top blocks, each on
+    // its own once the pieces below it are done. The largest subtree is
+    // split until every subtree holds at most about half a thread's share.
+    const std::size_t count = static_cast<std::size_t>(supernodes);
+    std::vector<char> top(count, 0);
+    std::vector<double> priority(count, 0.0);  // the longest chain of work from a piece on
+    auto larger = [this](int a, int b) {
+        return subtreeWork_[static_cast<std::size_t>(a)] < subtreeWork_[static_cast<std::size_t>(b)];
+    };
+    std::vector<int> subtrees;
+    for (int s = 0; s < supernodes; ++s)
+        if (superParent_[static_cast<std::size_t>(s)] < 0)
+            subtrees.push_back(s);
+    std::make_heap(subtrees.begin(), subtrees.end(), larger);
+    const double limit = kSubtreeShare * totalWork_ / threads;
+    for (int splits = 0; !subtrees.empty() && splits < kMostSplits;) {
+        std::pop_heap(subtrees.begin(), subtrees.end(), larger);
+        const int r = subtrees.back();
+        if (subtreeWork_[static_cast<std::size_t>(r)] <= limit)
+            break;
+        const int from = childStart_[static_cast<std::size_t>(r)];
+        const int to = childStart_[static_cast<std::size_t>(r + 1)];
+        if (from == to) {
+            // A single block larger than the limit is a piece of its own.
+            subtrees.pop_back();
+            continue;
+        }
+        subtrees.pop_back();
+        top[static_cast<std::size_t>(r)] = 1;
+        ++splits;
+        for (int c = from; c < to; ++c) {
+            subtrees.push_back(children_[static_cast<std::size_t>(c)]);
+            std::push_heap(subtrees.begin(), subtrees.end(), larger);
+        }
+    }
+    // Every block not at the top belongs to the subtree of its highest
+    // ancestor below the top; a subtree's blocks in increasing order.
+    std::vector<int> piece(count, -1), pieceStart(count + 1, 0), pieceBlocks;
+    int pieces = 0;
+    for (int s = supernodes - 1; s >= 0; --s) {
+        const int up = superParent_[static_cast<std::size_t>(s)];
+        if (top[static_cast<std::size_t>(s)]) {
+            priority[static_cast<std::size_t>(s)] = chain_[static_cast<std::size_t>(s)];
+            ++pieces;
+        } else if (up < 0 || top[static_cast<std::size_t>(up)]) {
+            piece[static_cast<std::size_t>(s)] = s;
+            priority[static_cast<std::size_t>(s)] =
+                chain_[static_cast<std::size_t>(s)] - work_[static_cast<std::size_t>(s)] + subtreeWork_[static_cast<std::size_t>(s)];
+            ++pieces;
+        } else {
+            piece[static_cast<std::size_t>(s)] = piece[static_cast<std::size_t>(up)];
+        }
+        if (piece[static_cast<std::size_t>(s)] >= 0)
+            ++pieceStart[static_cast<std::size_t>(piece[static_cast<std::size_t>(s)]) + 1];
+    }
+    for (std::size_t s = 0; s < count; ++s)
+        pieceStart[s + 1] += pieceStart[s];
+    pieceBlocks.resize(static_cast<std::size_t>(pieceStart[count]));
+    {
+        std::vector<int> fill(pieceStart.begin(), pieceStart.end() - 1);
+        for (int s = 0; s < supernodes; ++s)
+            if (const int r = piece[static_cast<std::size_t>(s)]; r >= 0)
+                pieceBlocks[static_cast<std::size_t>(fill[static_cast<std::size_t>(r)]++)] = s;
+    }
+
+    // What the workers share: the pieces ready to be formed (the pieces
+    // below them all done) and how far the factor has come.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::vector<int> ready;    // a heap by priority
+        std::vector<int> pending;  // pieces below a top block not yet done
+        int done = 0;
+        bool stop = false, refused = false;
+        std::exception_ptr failure;
+    };
     Shared shared;
-    shared.offers.resize(static_cast<std::size_t>(threads));
-    shared.pending.assign(static_cast<std::size_t>(supernodes), 0);
-    for (int s = 0; s < supernodes; ++s)
-        if (superParent_[static_cast<std::size_t>(s)] >= 0)
-            ++shared.pending[static_cast<std::size_t>(superParent_[static_cast<std::size_t>(s)])];
-    auto later = [this](int a, int b) { return chain_[static_cast<std::size_t>(a)] < chain_[static_cast<std::size_t>(b)]; };
-    for (int s = 0; s < supernodes; ++s)
-        if (shared.pending[static_cast<std::size_t>(s)] == 0)
+    shared.pending.assign(count, 0);
+    for (int s = 0; s < supernodes; ++s) {
+        const int up = superParent_[static_cast<std::size_t>(s)];
+        const bool isPiece = top[static_cast<std::size_t>(s)] || piece[static_cast<std::size_t>(s)] == s;
+        if (isPiece && up >= 0)
+            ++shared.pending[static_cast<std::size_t>(up)];
+        if (piece[static_cast<std::size_t>(s)] == s)
             shared.ready.push_back(s);
+    }
+    auto later = [&priority](int a, int b) {
+        return priority[static_cast<std::size_t>(a)] < priority[static_cast<std::size_t>(b)];
+    };
     std::make_heap(shared.ready.begin(), shared.ready.end(), later);
     runOnWorkers(threads, threads, [&](int worker, int) {
         std::unique_lock lock(shared.mutex);
         while (!shared.stop) {
-            if (!shared.offered.empty()) {
-                const auto [owner, i] = shared.offered.back();
-                shared.offered.pop_back();
-                Shared::Offer& offer = shared.offers[static_cast<std::size_t>(owner)];
-                int expected = 0;
-                if (!offer.state[static_cast<std::size_t>(i)].compare_exchange_strong(expected, 1, std::memory_order_acq_rel))
-                    continue;
-                const Shared::Piece piece = offer.pieces[static_cast<std::size_t>(i)];
-                double* into = scratch_[static_cast<std::size_t>(owner)].products.data() + piece.offset;
-                lock.unlock();
-                try {
-                    product(piece.update, piece.c0, into);
-                } catch (...) {
-                    const std::lock_guard failing(shared.mutex);
-                    shared.failure = std::current_exception();
-                    shared.stop = true;
-                }
-                offer.state[static_cast<std::size_t>(i)].store(2, std::memory_order_release);
-                lock.lock();
+            if (shared.ready.empty()) {
+                shared.wake.wait(lock);
                 continue;
             }
-            if (!shared.ready.empty()) {
-                std::pop_heap(shared.ready.begin(), shared.ready.end(), later);
-                const int s = shared.ready.back();
-                shared.ready.pop_back();
-                lock.unlock();
-                bool factored = false;
-                std::exception_ptr failure;
-                try {
-                    factored = factorBlock(s, worker, &shared);
-                } catch (...) {
-                    failure = std::current_exception();
+            std::pop_heap(shared.ready.begin(), shared.ready.end(), later);
+            const int s = shared.ready.back();
+            shared.ready.pop_back();
+            lock.unlock();
+            bool factored = true;
+            std::exception_ptr failure;
+            try {
+                if (top[static_cast<std::size_t>(s)]) {
+                    factored = factorBlock(s, worker);
+                } else {
+                    for (int p = pieceStart[static_cast<std::size_t>(s)]; factored && p < pieceStart[static_cast<std::size_t>(s) + 1]; ++p)
+                        factored = factorBlock(pieceBlocks[static_cast<std::size_t>(p)], worker);
                 }
-                lock.lock();
-                if (failure && !shared.failure)
-                    shared.failure = failure;
-                if (!factored) {
-                    shared.refused = true;
-                    shared.stop = true;
-                    shared.wake.notify_all();
-                    break;
-                }
-                const int parent = superParent_[static_cast<std::size_t>(s)];
-                if (++shared.done == supernodes) {
-                    shared.stop = true;
-                    shared.wake.notify_all();
-                } else if (parent >= 0 && --shared.pending[static_cast<std::size_t>(parent)] == 0) {
-                    shared.ready.push_back(parent);
-                    std::push_heap(shared.ready.begin(), shared.ready.end(), later);
-                    shared.wake.notify_one();
-                }
-                continue;
+            } catch (...) {
+                failure = std::current_exception();
+                factored = false;
             }
-            shared.wake.wait(lock);
+            lock.lock();
+            if (failure && !shared.failure)
+                shared.failure = failure;
+            if (!factored) {
+                shared.refused = true;
+                shared.stop = true;
+                shared.wake.notify_all();
+                break;
+            }
+            const int parent = superParent_[static_cast<std::size_t>(s)];
+            if (++shared.done == pieces) {
+                shared.stop = true;
+                shared.wake.notify_all();
+            } else if (parent >= 0 && --shared.pending[static_cast<std::size_t>(parent)] == 0) {
+                shared.ready.push_back(parent);
+                std::push_heap(shared.ready.begin(), shared.ready.end(), later);
+                shared.wake.notify_one();
+            }
         }
     });
     if (shared.failure)
@@ -554,30 +565,52 @@ bool SupernodalCholesky::factorize(const Matrix& upper, int workers)
     return !shared.refused;
 }
 
-void SupernodalCholesky::columnsInto(std::vector<int>& start, std::vector<int>& row, std::vector<double>& value,
-                                     std::vector<double>& diagonal, std::vector<int>& parent) const
+void SupernodalCholesky::prepareColumns(std::vector<int>& start, std::vector<int>& row, std::vector<double>& value,
+                                        std::vector<double>& diagonal, std::vector<int>& parent, Columns& out) const
 {
     start = colStart_;
     parent = parent_;
     row.resize(static_cast<std::size_t>(colStart_[static_cast<std::size_t>(n_)]));
     value.resize(row.size());
     diagonal.resize(static_cast<std::size_t>(n_));
-    for (int s = 0; s < supernodeCount(); ++s) {
-        const int f = superFirst_[static_cast<std::size_t>(s)];
-        const int l = superFirst_[static_cast<std::size_t>(s + 1)];
-        const int* rows = superRows_.data() + superRowStart_[static_cast<std::size_t>(s)];
-        const std::size_t height =
-            static_cast<std::size_t>(superRowStart_[static_cast<std::size_t>(s + 1)] - superRowStart_[static_cast<std::size_t>(s)]);
-        const double* block = superValue_.data() + superValueStart_[static_cast<std::size_t>(s)];
-        for (int j = f; j < l; ++j) {
-            const std::size_t c = static_cast<std::size_t>(j - f);
-            const double* column = block + c * height;
-            const std::ptrdiff_t to = colStart_[static_cast<std::size_t>(j)];
-            diagonal[static_cast<std::size_t>(j)] = column[c];
-            std::copy(column + c + 1, column + height, value.begin() + to);
-            std::copy(rows + c + 1, rows + height, row.begin() + to);
-        }
+    out = {row.data(), value.data(), diagonal.data()};
+}
+
+void SupernodalCholesky::copyColumns(int s, const Columns& out) const
+{
+    const int f = superFirst_[static_cast<std::size_t>(s)];
+    const int l = superFirst_[static_cast<std::size_t>(s + 1)];
+    const int* rows = superRows_.data() + superRowStart_[static_cast<std::size_t>(s)];
+    const std::size_t height =
+        static_cast<std::size_t>(superRowStart_[static_cast<std::size_t>(s + 1)] - superRowStart_[static_cast<std::size_t>(s)]);
+    const double* block = superValue_.data() + superValueStart_[static_cast<std::size_t>(s)];
+    for (int j = f; j < l; ++j) {
+        const std::size_t c = static_cast<std::size_t>(j - f);
+        const double* column = block + c * height;
+        const std::ptrdiff_t to = colStart_[static_cast<std::size_t>(j)];
+        out.diagonal[j] = column[c];
+        std::copy(column + c + 1, column + height, out.value + to);
+        std::copy(rows + c + 1, rows + height, out.row + to);
     }
+}
+
+void SupernodalCholesky::columnsInto(std::vector<int>& start, std::vector<int>& row, std::vector<double>& value,
+                                     std::vector<double>& diagonal, std::vector<int>& parent) const
+{
+    Columns out;
+    prepareColumns(start, row, value, diagonal, parent, out);
+    for (int s = 0; s < supernodeCount(); ++s)
+        copyColumns(s, out);
+}
+
+bool SupernodalCholesky::factorizeInto(const Matrix& upper, int workers, std::vector<int>& start, std::vector<int>& row,
+                                       std::vector<double>& value, std::vector<double>& diagonal,
+                                       std::vector<int>& parent)
+{
+    prepareColumns(start, row, value, diagonal, parent, out_);
+    const bool factored = factorize(upper, workers);
+    out_ = {};
+    return factored;
 }
 
 }  // namespace voran::engine
