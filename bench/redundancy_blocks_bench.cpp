@@ -9,8 +9,9 @@
 // the same way seeded random matrices B B' + I (B with `couplings` random
 // entries in every column, minimum-degree order) that fill as much as the P
 // of plants with component balances do. `SupernodalFactorOnThreads` factors
-// such a matrix by supernodes on 1 to 4 threads (the analysis made once, as
-// for a pattern factored again): its wall time is what the threads give.
+// such a matrix, or one of 20 stretches joined by two rows, by supernodes on
+// 1 to 4 threads (the analysis made once, as for a pattern factored again):
+// its wall time is what the threads give.
 
 #include "flow_network.h"
 #include "solver/kernel/supernodal_cholesky.h"
@@ -63,17 +64,23 @@ BENCHMARK(FactorOfP)
 
 using Matrix = SupernodalCholesky::Matrix;
 
-// B B' + I in a minimum-degree order, by its upper triangle.
-Matrix RandomOrderedMatrix(int n, int couplings)
+// B B' + I in a minimum-degree order, by its upper triangle. With
+// `stretches` > 1 the random entries of a column stay within its stretch of
+// rows and the last `joining` rows reach every column (the parts of a plant
+// and the balances that join them): the tree has many subtrees.
+Matrix RandomOrderedMatrix(int n, int couplings, int stretches = 1, int joining = 0)
 {
     std::mt19937 random(23u);
-    std::uniform_int_distribution<int> anyRow(0, n - 1);
+    const int stretch = (n + stretches - 1) / stretches;
+    std::uniform_int_distribution<int> anyRow(0, stretch - 1);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
     std::vector<Eigen::Triplet<double>> entries;
     for (int j = 0; j < n; ++j) {
         entries.emplace_back(j, j, 1.0);
         for (int k = 0; k < couplings; ++k)
-            entries.emplace_back(anyRow(random), j, value(random));
+            entries.emplace_back(std::min(n - 1, j / stretch * stretch + anyRow(random)), j, value(random));
+        for (int k = 0; k < joining; ++k)
+            entries.emplace_back(n - 1 - k, j, 0.1 * value(random));
     }
     Matrix b(n, n);
     b.setFromTriplets(entries.begin(), entries.end());
@@ -122,8 +129,9 @@ BENCHMARK(FactorOfRandomMatrix)
 
 void SupernodalFactorOnThreads(benchmark::State& state)
 {
-    const Matrix upper = RandomOrderedMatrix(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const int threads = static_cast<int>(state.range(2));
+    const Matrix upper = RandomOrderedMatrix(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                             static_cast<int>(state.range(2)), 2);
+    const int threads = static_cast<int>(state.range(3));
     SupernodalCholesky blocks;
     blocks.analyse(upper);
     std::vector<int> start, row, parent;
@@ -140,8 +148,8 @@ void SupernodalFactorOnThreads(benchmark::State& state)
 }
 
 BENCHMARK(SupernodalFactorOnThreads)
-    ->ArgNames({"order", "couplings", "threads"})
-    ->ArgsProduct({{1000, 3000}, {2, 3}, {1, 2, 4}})
+    ->ArgNames({"order", "couplings", "stretches", "threads"})
+    ->ArgsProduct({{3000}, {3, 6}, {1, 20}, {1, 2, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

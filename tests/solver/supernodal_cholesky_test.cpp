@@ -142,7 +142,7 @@ TEST(SupernodalCholesky, MatrixThatIsNotPositiveDefiniteIsRefused)
     // B B' - I has negative eigenvalues where B is sparse; on one thread and
     // on several (the larger matrix shares its work).
     for (const RandomCase& c : {RandomCase{"indefinite", 200, 1, 1, 0, 0.0, 11, 0.0},
-                                RandomCase{"indefinite and large", 2400, 4, 0, 4, 0.0, 12, 0.0, 12}}) {
+                                RandomCase{"indefinite and large", 2400, 6, 0, 4, 0.0, 12, 0.0, 12}}) {
         SCOPED_TRACE(c.name);
         Matrix a = RandomSymmetric(c);
         for (int j = 0; j < c.order; ++j)
@@ -164,8 +164,8 @@ TEST(SupernodalCholesky, MatrixThatIsNotPositiveDefiniteIsRefused)
 TEST(SupernodalCholesky, FactorOnSeveralThreadsIsTheFactorOnOne)
 {
     const RandomCase cases[] = {
-        {"stretches with a band", 3000, 1, 2, 2, 0.1, 21, 0.0, 20},
-        {"stretches and an arrow", 2400, 2, 0, 12, 0.1, 22, 0.0, 8},
+        {"stretches with a band", 3000, 5, 2, 2, 0.1, 21, 0.0, 20},
+        {"stretches and an arrow", 2400, 4, 0, 12, 0.1, 22, 0.0, 8},
         {"denser stretches", 2000, 6, 0, 3, 0.1, 23, 0.0, 5},
         // Updates of more columns than a product takes at once.
         {"nearly dense stretches", 1800, 12, 0, 0, 0.1, 24, 0.0, 3},

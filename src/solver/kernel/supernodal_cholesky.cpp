@@ -28,7 +28,7 @@ constexpr int kProductColumns = 256;
 // the factor stays on the calling thread, and where its longest chain of
 // blocks takes more than this share of the work (a tree that is mostly one
 // chain gains less from the threads than their waits cost).
-constexpr double kSharedWork = 2.0e6;
+constexpr double kSharedWork = 1.0e7;
 constexpr double kSharedGain = 1.25;
 // A subtree of more than this share of a thread's work is split: its root
 // is formed on its own, its children's subtrees are pieces of their own.
