@@ -149,7 +149,8 @@ void SupernodalFactorOnThreads(benchmark::State& state)
 
 BENCHMARK(SupernodalFactorOnThreads)
     ->ArgNames({"order", "couplings", "stretches", "threads"})
-    ->ArgsProduct({{3000}, {3, 6}, {1, 20}, {1, 2, 4}})
+    ->ArgsProduct({{3000}, {3}, {1}, {1, 2, 4}})
+    ->ArgsProduct({{3000}, {6}, {20}, {1, 2, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
