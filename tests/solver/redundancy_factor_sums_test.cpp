@@ -127,6 +127,9 @@ struct RedundancyFactorProbe {
     }
 
     void selectInverse() const { f.selectInverse(); }
+    // The same with the work shared among the factor's workers however
+    // little of it there is.
+    void selectInverseShared() const { f.selectInverse(0.0); }
     bool complete() const { return f.selectedComplete_; }
     const std::vector<double>& inverseLower() const { return f.inverseLower_; }
     const std::vector<double>& inverseDiagonal() const { return f.inverseDiagonal_; }
@@ -301,6 +304,33 @@ TEST(RedundancyFactorSums, SelectedInverseAndItsFormsAreThePlainSumsToTheLastBit
             ASSERT_EQ(values.size(), count);
             for (std::size_t k = 0; k < count; ++k)
                 EXPECT_EQ(bits(values[k]), bits(probe.plainForwardNormSquared(*some[k]))) << c.seed << " " << k;
+        }
+    }
+}
+
+// Meshes whose factors' supernodes branch into several subtrees, some
+// larger than a piece of one worker's share, some smaller.
+const MeshCase kSharedMeshes[] = {
+    {300, 1, 21u}, {600, 2, 22u}, {900, 3, 23u}, {1500, 1, 24u},
+};
+
+TEST(RedundancyFactorSums, SelectedInverseOnSeveralWorkersIsTheSerialOneToTheLastBit)
+{
+    EXPECT_FALSE(RedundancyFactor().selectedInverseComplete());
+    for (const MeshCase& c : kSharedMeshes) {
+        Factored m;
+        factorMesh(mesh(c), m);
+        const RedundancyFactorProbe probe{m.step.factor};
+        EXPECT_TRUE(m.step.factor.selectedInverseComplete()) << c.seed;
+        probe.selectInverse();
+        const std::vector<double> lower = probe.inverseLower();
+        const std::vector<double> diagonal = probe.inverseDiagonal();
+        for (const int workers : {1, 2, 3, 4}) {
+            m.step.factor.setWorkers(workers);
+            probe.selectInverseShared();
+            ASSERT_TRUE(probe.complete()) << c.seed;
+            EXPECT_EQ(probe.inverseLower(), lower) << c.seed << ", " << workers << " workers";
+            EXPECT_EQ(probe.inverseDiagonal(), diagonal) << c.seed << ", " << workers << " workers";
         }
     }
 }

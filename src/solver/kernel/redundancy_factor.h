@@ -99,6 +99,13 @@ public:
 
     // P^-1 b (b indexed by redundancy row 0..order-1); 0 without a valid factor.
     Eigen::VectorXd solve(const Eigen::VectorXd& b) const;
+    // True when the selected inverse of the sparse factor holds every pair
+    // of rows of each of its columns (as the pattern of a factor always
+    // does), so that quadraticFormWithoutSolve takes the forms over such rows
+    // from it; false without a sparse factor. Finds the places of the pairs,
+    // once per factor, without the inverse's arithmetic. Not for concurrent
+    // use of one factor.
+    bool selectedInverseComplete() const;
     // g' P^-1 g for a sparse g given as (redundancy row, value) pairs. Not
     // for concurrent use of one factor.
     double quadraticForm(const std::vector<std::pair<int, double>>& g) const;
@@ -165,9 +172,20 @@ private:
     // True when matrix_ has the pattern that permutation_ was found for.
     bool samePatternAsAnalysed() const;
     // The selected inverse (redundancy_selected_inverse.cpp), one column
-    // of supernode s after the other.
-    void selectInverse() const;
-    void selectColumn(int s, int height, int c) const;
+    // of supernode s after the other, the supernodes of disjoint subtrees on
+    // up to workers() threads, each with its own scratch.
+    struct SelectScratch {
+        std::vector<double> weight, sum;
+    };
+    // From this many multiply-adds on (the sum over the columns of m(m+1),
+    // m their rows below the diagonal) the work is shared: below it,
+    // starting threads costs more than they save (the P of flow networks).
+    static constexpr double kSelectSharedFrom = 2.0e6;
+    void selectInverse(double sharedFrom = kSelectSharedFrom) const;
+    void selectColumn(int s, int height, int c, SelectScratch& scratch) const;
+    // The supernodes and the places of their rows in the columns below them;
+    // sets selectedComplete_.
+    void placeSupernodeRows() const;
     // superFirst_ and superOf_ from the factor's pattern.
     void findSupernodes() const;
     // Position of `row` in the factor's column `column`, searched from
@@ -254,18 +272,18 @@ private:
     mutable std::vector<double> lanesWork_;  // kForwardLanes entries per row, zeros between solves
     mutable std::vector<unsigned> solveMark_;
     mutable std::vector<int> reach_;
-    mutable std::vector<double> selectWeight_, selectSum_;
     // Columns of the factor that hold the same rows below their diagonal
     // block (a supernode: superFirst_[s] .. superFirst_[s+1]-1) and the
     // supernode of every column, for the selected inverse and the quadratic
     // forms taken from it; with the places of a supernode's rows among those
-    // of the supernodes below it.
+    // of the supernodes below it (see placeSupernodeRows).
     mutable std::vector<int> superFirst_, superOf_;
-    mutable std::vector<int> selectPlace_, selectRunBase_;
+    mutable std::vector<int> selectPlace_, selectRunBase_, selectRunStart_;
     mutable std::vector<std::pair<int, double>> selectTerms_;
     mutable std::vector<int> selectPast_;  // places of a quadratic form's rows past a supernode
     mutable unsigned solveStamp_ = 0;
     mutable bool selected_ = false;
+    mutable bool placed_ = false;  // placeSupernodeRows has run for this factor
     mutable bool selectedComplete_ = true;
 };
 
