@@ -128,8 +128,20 @@ struct RedundancyFactorProbe {
 
     void selectInverse() const { f.selectInverse(); }
     // The same with the work shared among the factor's workers however
-    // little of it there is.
-    void selectInverseShared() const { f.selectInverse(0.0); }
+    // little of it there is, a supernode with `teamShare` of the work or
+    // more by blocks of rows.
+    void selectInverseShared(double teamShare) const { f.selectInverse(0.0, teamShare); }
+    static constexpr double kTeamShare = RedundancyFactor::kSelectTeamShare;
+    // The places of the supernodes' rows found again, on the factor's
+    // workers however few entries it has.
+    void placeShared() const { f.placeSupernodeRows(0); }
+    std::vector<int> places() const
+    {
+        std::vector<int> all = f.selectPlace_;
+        all.insert(all.end(), f.selectRunBase_.begin(), f.selectRunBase_.end());
+        all.insert(all.end(), f.selectRunStart_.begin(), f.selectRunStart_.end());
+        return all;
+    }
     bool complete() const { return f.selectedComplete_; }
     const std::vector<double>& inverseLower() const { return f.inverseLower_; }
     const std::vector<double>& inverseDiagonal() const { return f.inverseDiagonal_; }
@@ -309,7 +321,8 @@ TEST(RedundancyFactorSums, SelectedInverseAndItsFormsAreThePlainSumsToTheLastBit
 }
 
 // Meshes whose factors' supernodes branch into several subtrees, some
-// larger than a piece of one worker's share, some smaller.
+// larger than a piece of one worker's share, some smaller; the tallest
+// supernodes hold several blocks of rows.
 const MeshCase kSharedMeshes[] = {
     {300, 1, 21u}, {600, 2, 22u}, {900, 3, 23u}, {1500, 1, 24u},
 };
@@ -325,13 +338,18 @@ TEST(RedundancyFactorSums, SelectedInverseOnSeveralWorkersIsTheSerialOneToTheLas
         probe.selectInverse();
         const std::vector<double> lower = probe.inverseLower();
         const std::vector<double> diagonal = probe.inverseDiagonal();
-        for (const int workers : {1, 2, 3, 4}) {
-            m.step.factor.setWorkers(workers);
-            probe.selectInverseShared();
-            ASSERT_TRUE(probe.complete()) << c.seed;
-            EXPECT_EQ(probe.inverseLower(), lower) << c.seed << ", " << workers << " workers";
-            EXPECT_EQ(probe.inverseDiagonal(), diagonal) << c.seed << ", " << workers << " workers";
-        }
+        const std::vector<int> places = probe.places();
+        // Supernodes alone only, the default share, every tall one by rows.
+        for (const double teamShare : {2.0, RedundancyFactorProbe::kTeamShare, 0.0})
+            for (const int workers : {1, 2, 3, 4}) {
+                m.step.factor.setWorkers(workers);
+                probe.placeShared();
+                ASSERT_EQ(probe.places(), places) << c.seed << ", " << workers << " workers";
+                probe.selectInverseShared(teamShare);
+                ASSERT_TRUE(probe.complete()) << c.seed;
+                EXPECT_EQ(probe.inverseLower(), lower) << c.seed << ", " << workers << " workers, " << teamShare;
+                EXPECT_EQ(probe.inverseDiagonal(), diagonal) << c.seed << ", " << workers << " workers, " << teamShare;
+            }
     }
 }
 

@@ -181,11 +181,27 @@ private:
     // m their rows below the diagonal) the work is shared: below it,
     // starting threads costs more than they save (the P of flow networks).
     static constexpr double kSelectSharedFrom = 2.0e6;
-    void selectInverse(double sharedFrom = kSelectSharedFrom) const;
+    // A supernode that holds at least this share of the work is shared
+    // among the workers by blocks of rows when it is ready.
+    static constexpr double kSelectTeamShare = 1.0 / 32.0;
+    void selectInverse(double sharedFrom = kSelectSharedFrom, double teamShare = kSelectTeamShare) const;
     void selectColumn(int s, int height, int c, SelectScratch& scratch) const;
-    // The supernodes and the places of their rows in the columns below them;
-    // sets selectedComplete_.
-    void placeSupernodeRows() const;
+    // One supernode's columns shared among workers by blocks of rows
+    // (redundancy_selected_rows.cpp): whether that pays for a supernode of
+    // `height` rows, its start, a block's share of a column, and a worker's
+    // part: the blocks it finds ready, until none is; 1 when it finished the
+    // supernode's last column, 0 when it took a block, -1 when none was ready.
+    struct RowTeam;
+    static bool teamPays(int height);
+    std::shared_ptr<RowTeam> startTeam(int s, int height) const;
+    void teamRows(const RowTeam& team, int c, int from, int to) const;
+    void teamDiagonal(const RowTeam& team, int c) const;
+    int takePartInTeam(RowTeam& team) const;
+    // The supernodes and the places of their rows in the columns below them,
+    // on the workers from so many entries of the factor on; sets
+    // selectedComplete_.
+    static constexpr std::size_t kPlaceSharedFrom = 50'000;
+    void placeSupernodeRows(std::size_t sharedFrom = kPlaceSharedFrom) const;
     // superFirst_ and superOf_ from the factor's pattern.
     void findSupernodes() const;
     // Position of `row` in the factor's column `column`, searched from

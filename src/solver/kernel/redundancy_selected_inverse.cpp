@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <utility>
 #include <type_traits>
 #include <vector>
 
@@ -162,13 +165,20 @@ struct SupernodeTree {
 // A subtree goes to one thread whole below 1/kSelectPiecesPerWorker of a
 // worker's share of the work.
 constexpr double kSelectPiecesPerWorker = 32.0;
+// The places of the supernodes' rows are found in so many pieces a worker,
+// each taking every so many supernodes in turn.
+constexpr int kPlacePiecesAWorker = 4;
 
-// Runs columnsOf(worker, s) for every supernode s on `threads` threads, each
+// Runs alone(worker, s) for every supernode s on `threads` threads, each
 // after its parent's has returned: of the supernodes ready, the one with the
 // longest path below it first; a subtree of less than `grain` multiply-adds
-// whole on one thread, every supernode before its children.
-void runDownTheTree(const SupernodeTree& tree, int threads, double grain,
-                    const std::function<void(int worker, int s)>& columnsOf)
+// whole on one thread, every supernode before its children. A supernode that
+// `shared` takes is started by start(s) and done by every worker that finds
+// it, through takePart(team) (see RedundancyFactor::takePartInTeam), before
+// they take another.
+template <class Team, class Alone, class Shared, class Start, class TakePart>
+void runDownTheTree(const SupernodeTree& tree, int threads, double grain, const Alone& alone, const Shared& shared,
+                    const Start& start, const TakePart& takePart)
 {
     std::mutex lock;
     std::condition_variable readyOrDone;
@@ -178,49 +188,91 @@ void runDownTheTree(const SupernodeTree& tree, int threads, double grain,
         return tree.longest[static_cast<std::size_t>(a)] < tree.longest[static_cast<std::size_t>(b)];
     };
     std::make_heap(ready.begin(), ready.end(), shorter);
-    int open = static_cast<int>(ready.size());  // ready or running
+    std::vector<std::pair<int, std::shared_ptr<Team>>> teams;  // started and not finished
+    int open = static_cast<int>(ready.size());  // ready, running or in teams
     bool stopped = false;                      // a worker failed
+    auto childrenReady = [&](int s) {
+        for (int k = tree.childStart[static_cast<std::size_t>(s)]; k < tree.childStart[static_cast<std::size_t>(s + 1)]; ++k) {
+            ready.push_back(tree.children[static_cast<std::size_t>(k)]);
+            std::push_heap(ready.begin(), ready.end(), shorter);
+            ++open;
+        }
+    };
     runOnWorkers(threads, threads, [&](int worker, int) {
         std::vector<int> subtree;
         subtree.reserve(tree.work.size());
+        bool teamsIdle = false;  // the last look at the teams found nothing ready
         std::unique_lock<std::mutex> held(lock);
-        for (;;) {
-            readyOrDone.wait(held, [&] { return !ready.empty() || open == 0 || stopped; });
-            if (ready.empty() || stopped)
-                return;
-            std::pop_heap(ready.begin(), ready.end(), shorter);
-            const int s = ready.back();
-            ready.pop_back();
-            const bool whole = tree.below[static_cast<std::size_t>(s)] < grain;
-            held.unlock();
-            try {
+        try {
+            for (;;) {
+                readyOrDone.wait(held, [&] { return !ready.empty() || !teams.empty() || open == 0 || stopped; });
+                if (open == 0 || stopped)
+                    return;
+                if (!teams.empty() && (ready.empty() || !teamsIdle)) {
+                    bool any = false;
+                    for (std::size_t k = 0; k < teams.size();) {
+                        const auto [s, team] = teams[k];
+                        held.unlock();
+                        const int part = takePart(*team);
+                        held.lock();
+                        any = any || part >= 0;
+                        if (part == 1) {
+                            teams.erase(std::find_if(teams.begin(), teams.end(), [&](const auto& t) { return t.first == s; }));
+                            --open;
+                            childrenReady(s);
+                            readyOrDone.notify_all();
+                        } else {
+                            ++k;
+                        }
+                    }
+                    teamsIdle = !any;
+                    if (teamsIdle && ready.empty()) {
+                        held.unlock();
+                        std::this_thread::yield();
+                        held.lock();
+                    }
+                    continue;
+                }
+                teamsIdle = false;
+                if (ready.empty())
+                    continue;
+                std::pop_heap(ready.begin(), ready.end(), shorter);
+                const int s = ready.back();
+                ready.pop_back();
+                if (shared(s)) {
+                    held.unlock();
+                    std::shared_ptr<Team> team = start(s);
+                    held.lock();
+                    teams.emplace_back(s, std::move(team));
+                    readyOrDone.notify_all();
+                    continue;
+                }
+                const bool whole = tree.below[static_cast<std::size_t>(s)] < grain;
+                held.unlock();
                 if (whole) {
                     subtree.assign(1, s);
                     while (!subtree.empty()) {
                         const int x = subtree.back();
                         subtree.pop_back();
-                        columnsOf(worker, x);
+                        alone(worker, x);
                         for (int k = tree.childStart[static_cast<std::size_t>(x)]; k < tree.childStart[static_cast<std::size_t>(x + 1)]; ++k)
                             subtree.push_back(tree.children[static_cast<std::size_t>(k)]);
                     }
                 } else {
-                    columnsOf(worker, s);
+                    alone(worker, s);
                 }
-            } catch (...) {
                 held.lock();
-                stopped = true;
+                --open;
+                if (!whole)
+                    childrenReady(s);
                 readyOrDone.notify_all();
-                throw;
             }
-            held.lock();
-            --open;
-            if (!whole)
-                for (int k = tree.childStart[static_cast<std::size_t>(s)]; k < tree.childStart[static_cast<std::size_t>(s + 1)]; ++k) {
-                    ready.push_back(tree.children[static_cast<std::size_t>(k)]);
-                    std::push_heap(ready.begin(), ready.end(), shorter);
-                    ++open;
-                }
+        } catch (...) {
+            if (!held.owns_lock())
+                held.lock();
+            stopped = true;
             readyOrDone.notify_all();
+            throw;
         }
     });
 }
@@ -260,7 +312,7 @@ bool RedundancyFactor::selectedInverseComplete() const
     return selectedComplete_;
 }
 
-void RedundancyFactor::placeSupernodeRows() const
+void RedundancyFactor::placeSupernodeRows(std::size_t sharedFrom) const
 {
     // The rows of a supernode's columns are R, the rows of its first column
     // with that column itself: column j of it holds R from j's own place on.
@@ -280,8 +332,9 @@ void RedundancyFactor::placeSupernodeRows() const
     std::vector<int>& runBase = selectRunBase_;
     std::vector<int>& runStart = selectRunStart_;
     const int supernodes = static_cast<int>(superFirst_.size()) - 1;
-    place.clear();
-    runBase.clear();
+    // Where each supernode's places and bases go: their counts follow from
+    // the groups alone, so the supernodes may then be placed in any order.
+    std::vector<int> placeStart(static_cast<std::size_t>(supernodes + 1), 0);
     runStart.assign(static_cast<std::size_t>(supernodes + 1), 0);
     for (int s = 0; s < supernodes; ++s) {
         const int f = superFirst_[static_cast<std::size_t>(s)];
@@ -289,35 +342,65 @@ void RedundancyFactor::placeSupernodeRows() const
         // R[k] = below[k - 1] for k >= 1.
         const int* below = rowIndex_.data() + colStart_[static_cast<std::size_t>(f)];
         const int height = 1 + colStart_[static_cast<std::size_t>(f + 1)] - colStart_[static_cast<std::size_t>(f)];
-        const int runs = static_cast<int>(runBase.size());
-        runStart[static_cast<std::size_t>(s)] = runs;
-        runBase.resize(static_cast<std::size_t>(runs + height - width), 0);
+        int count = 0;
+        for (int k = width; k < height;) {
+            count += height - k;
+            const int endT = superFirst_[static_cast<std::size_t>(superOf_[static_cast<std::size_t>(below[k - 1])] + 1)];
+            while (k < height && below[k - 1] < endT)
+                ++k;
+        }
+        runStart[static_cast<std::size_t>(s + 1)] = runStart[static_cast<std::size_t>(s)] + height - width;
+        placeStart[static_cast<std::size_t>(s + 1)] = placeStart[static_cast<std::size_t>(s)] + count;
+    }
+    place.resize(static_cast<std::size_t>(placeStart.back()));
+    runBase.resize(static_cast<std::size_t>(runStart.back()));
+    // False where a row of the supernode lacks in the supernode below it.
+    auto placeRows = [&](int s) {
+        const int f = superFirst_[static_cast<std::size_t>(s)];
+        const int width = superFirst_[static_cast<std::size_t>(s + 1)] - f;
+        const int* below = rowIndex_.data() + colStart_[static_cast<std::size_t>(f)];
+        const int height = 1 + colStart_[static_cast<std::size_t>(f + 1)] - colStart_[static_cast<std::size_t>(f)];
+        const int runs = runStart[static_cast<std::size_t>(s)];
+        int placed = placeStart[static_cast<std::size_t>(s)];
         for (int k = width; k < height;) {
             const int t = superOf_[static_cast<std::size_t>(below[k - 1])];
             const int first = superFirst_[static_cast<std::size_t>(t)];
             const int* rowsT = rowIndex_.data() + colStart_[static_cast<std::size_t>(first)];
             const int heightT = 1 + colStart_[static_cast<std::size_t>(first + 1)] - colStart_[static_cast<std::size_t>(first)];
-            const int base = static_cast<int>(place.size()) - k;
+            const int base = placed - k;
             int q = below[k - 1] - first;
             for (int r = k; r < height; ++r) {
                 const int wanted = below[r - 1];
                 while (q < heightT && (q == 0 ? first : rowsT[q - 1]) < wanted)
                     ++q;
-                if (q == heightT || (q == 0 ? first : rowsT[q - 1]) != wanted) {
-                    selectedComplete_ = false;
-                    return;
-                }
-                place.push_back(q);
+                if (q == heightT || (q == 0 ? first : rowsT[q - 1]) != wanted)
+                    return false;
+                place[static_cast<std::size_t>(placed++)] = q;
             }
             const int endT = superFirst_[static_cast<std::size_t>(t + 1)];
             for (; k < height && below[k - 1] < endT; ++k)
                 runBase[static_cast<std::size_t>(runs + k - width)] = base;
         }
+        return true;
+    };
+    const int pieces = std::min(supernodes, kPlacePiecesAWorker * workers_);
+    if (workers_ == 1 || rowIndex_.size() < sharedFrom || pieces < 2) {
+        for (int s = 0; s < supernodes; ++s)
+            if (!placeRows(s)) {
+                selectedComplete_ = false;
+                return;
+            }
+        return;
     }
-    runStart[static_cast<std::size_t>(supernodes)] = static_cast<int>(runBase.size());
+    std::vector<char> complete(static_cast<std::size_t>(pieces), 1);
+    runOnWorkers(workers_, pieces, [&](int, int piece) {
+        for (int s = piece; s < supernodes && complete[static_cast<std::size_t>(piece)]; s += pieces)
+            complete[static_cast<std::size_t>(piece)] = placeRows(s) ? 1 : 0;
+    });
+    selectedComplete_ = std::find(complete.begin(), complete.end(), 0) == complete.end();
 }
 
-void RedundancyFactor::selectInverse(double sharedFrom) const
+void RedundancyFactor::selectInverse(double sharedFrom, double teamShare) const
 {
     // Z = P^-1 on the pattern of the factor, column by column from the last:
     // Z(r, j) = -sum over k of Z(r, k) L(k, j) / L(j, j) for the rows r, k of
@@ -353,8 +436,15 @@ void RedundancyFactor::selectInverse(double sharedFrom) const
             columnsOf(s, scratch[0]);
         return;
     }
-    runDownTheTree(tree, threads, tree.total / (kSelectPiecesPerWorker * threads),
-                   [&](int worker, int s) { columnsOf(s, scratch[static_cast<std::size_t>(worker)]); });
+    runDownTheTree<RowTeam>(
+        tree, threads, tree.total / (kSelectPiecesPerWorker * threads),
+        [&](int worker, int s) { columnsOf(s, scratch[static_cast<std::size_t>(worker)]); },
+        [&](int s) {
+            return tree.work[static_cast<std::size_t>(s)] >= teamShare * tree.total &&
+                   teamPays(tree.height[static_cast<std::size_t>(s)]);
+        },
+        [&](int s) { return startTeam(s, tree.height[static_cast<std::size_t>(s)]); },
+        [&](RowTeam& team) { return takePartInTeam(team); });
 }
 
 void RedundancyFactor::selectColumn(int s, int height, int c, SelectScratch& scratch) const
