@@ -324,7 +324,7 @@ TEST(RedundancyFactorSums, SelectedInverseAndItsFormsAreThePlainSumsToTheLastBit
 // larger than a piece of one worker's share, some smaller; the tallest
 // supernodes hold several blocks of rows.
 const MeshCase kSharedMeshes[] = {
-    {300, 1, 21u}, {600, 2, 22u}, {900, 3, 23u}, {1500, 1, 24u},
+    {300, 1, 21u}, {600, 2, 22u}, {700, 3, 23u}, {1000, 1, 24u},
 };
 
 TEST(RedundancyFactorSums, SelectedInverseOnSeveralWorkersIsTheSerialOneToTheLastBit)

@@ -412,14 +412,22 @@ void RedundancyFactor::selectInverse(double sharedFrom, double teamShare) const
     // column's sums are the same, in the same order, whenever it runs.
     selected_ = true;
     const int n = order_;
-    inverseLower_.assign(lower_.size(), 0.0);
+    // The zeros go to new storage most of the time: its pages, touched for
+    // the first time, take longer than the rest of the setting up, and for a
+    // large factor they are touched beside it.
+    BesideTask zeros;
+    zeros.start([this] { inverseLower_.assign(lower_.size(), 0.0); },
+                workers_ > 1 && lower_.size() >= kPlaceSharedFrom);
     inverseDiagonal_.assign(static_cast<std::size_t>(n), 0.0);
     if (!placed_)
         placeSupernodeRows();
-    if (!selectedComplete_)
+    if (!selectedComplete_) {
+        zeros.wait();
         return;
+    }
     const int supernodes = static_cast<int>(superFirst_.size()) - 1;
     const SupernodeTree tree(superFirst_, superOf_, colStart_, rowIndex_);
+    zeros.wait();
     auto columnsOf = [&](int s, SelectScratch& scratch) {
         const int width = superFirst_[static_cast<std::size_t>(s + 1)] - superFirst_[static_cast<std::size_t>(s)];
         for (int c = width - 1; c >= 0; --c)
