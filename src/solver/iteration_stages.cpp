@@ -218,9 +218,10 @@ int CallEliminationRoutine(engine::EliminatedForm form, bool keepJacobian)
         // fill on its system, and the run keeps the order that fills less.
         engine::PivotOrder chosen = engine::PivotOrder::LargestMagnitude;
         st = keepJacobian ? engine::eliminateInOrderThatFillsLess(std::as_const(s.Jacobian), s.EPSA, s.EPSR,
-                                                                  s.Eliminated, workspace(), chosen, form)
+                                                                  s.Eliminated, workspace(), chosen, form,
+                                                                  KernelWorkers())
                           : engine::eliminateInOrderThatFillsLess(std::move(s.Jacobian), s.EPSA, s.EPSR, s.Eliminated,
-                                                                  workspace(), chosen, form);
+                                                                  workspace(), chosen, form, KernelWorkers());
         s.ChosenPivot = chosen == engine::PivotOrder::Sparse ? 1 : 0;
     } else {
         const int pivot = s.PIVOT == 2 ? s.ChosenPivot : s.PIVOT;
@@ -231,6 +232,13 @@ int CallEliminationRoutine(engine::EliminatedForm form, bool keepJacobian)
     }
     if (st != engine::KernelStatus::Ok)
         return ReportStageError(QStringLiteral("CallEliminationRoutine"), st);
+    PublishEliminatedCounts();
+    return 0;
+}
+
+void PublishEliminatedCounts()
+{
+    EquationSystem& s = gSolver;
     const engine::EliminatedSystem& e = s.Eliminated;
     s.ReducedEquationCount = e.reducedEquationCount;
     s.Redundancy = e.redundancy;
@@ -238,7 +246,6 @@ int CallEliminationRoutine(engine::EliminatedForm form, bool keepJacobian)
     s.NonRedundantCount = e.nonRedundantCount;
     s.MeasuredDerivativeCount = e.peakMeasuredEntries;
     s.UnmeasuredDerivativeCount = e.peakUnmeasuredEntries;
-    return 0;
 }
 
 int Reconc(bool sqpStep)

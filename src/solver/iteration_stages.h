@@ -43,6 +43,8 @@ void PublishChanges();
 // classification; with `keepJacobian` it eliminates a copy of the Jacobian,
 // which keeps its rows for a step that reads them after it.
 int CallEliminationRoutine(engine::EliminatedForm form = engine::EliminatedForm::Whole, bool keepJacobian = false);
+// Sets those counts from gSolver.Eliminated, eliminated elsewhere.
+void PublishEliminatedCounts();
 // Adjustments of the measured variables; sqpStep: the restart step of the
 // sequential quadratic programming passes.
 int Reconc(bool sqpStep);

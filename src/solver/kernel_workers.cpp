@@ -1,6 +1,7 @@
 #include "solver/kernel_workers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <thread>
 
@@ -22,12 +23,21 @@ int workersOfThisProcess()
     return std::clamp(static_cast<int>(processors), 1, kMostWorkers);
 }
 
+std::atomic<int> setWorkers {0};
+
 }  // namespace
 
 int KernelWorkers()
 {
+    if (const int set = setWorkers.load(std::memory_order_relaxed); set > 0)
+        return set;
     static const int workers = workersOfThisProcess();
     return workers;
+}
+
+void SetKernelWorkers(int workers)
+{
+    setWorkers.store(std::max(0, workers), std::memory_order_relaxed);
 }
 
 }  // namespace voran

@@ -6,15 +6,76 @@
 #include "solver/iteration_stages.h"
 #include "solver/kernel_workers.h"
 #include "solver/kernel/kkt_step.h"
+#include "solver/kernel/parallel_work.h"
 #include "solver/kernel/reconciliation.h"
 #include "solver/solve.h"
 #include "solver/stage_errors.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace voran {
 
 namespace {
+
+// The elimination after the last iteration (sparse order, the variances'
+// drop threshold), of the Jacobian of every iteration while its step is
+// solved: where the iteration was the last, the run takes it from there in
+// place of eliminating the same rows once more.
+class ClosingElimination {
+public:
+    ~ClosingElimination() { stopAndWait(); }
+
+    void start(const EquationSystem& s, double epsR)
+    {
+        stopAndWait();
+        rows_ = s.Jacobian;  // into the rows' storage of the one before
+        iteration_ = s.Iteration;
+        stop_.store(false);
+        finished_ = false;
+        task_.start([this, epsA = s.EPSA, epsR] {
+            status_ = engine::eliminateUnlessStopped(std::move(rows_), epsA, epsR, system_, work_,
+                                                     engine::PivotOrder::Sparse, engine::EliminatedForm::Whole,
+                                                     stop_, finished_);
+        });
+        started_ = true;
+    }
+    // Stops the elimination where it still runs; it is of no use then.
+    void stopAndWait()
+    {
+        if (!started_)
+            return;
+        stop_.store(true);
+        task_.wait();
+        started_ = false;
+        iteration_ = 0;
+    }
+    // Moves the elimination of the Jacobian of `iteration` into `out`, once
+    // it has ended; false where there is none, or it failed.
+    bool take(int iteration, engine::EliminatedSystem& out)
+    {
+        if (!started_ || iteration_ != iteration)
+            return false;
+        task_.wait();
+        started_ = false;
+        iteration_ = 0;
+        if (status_ != engine::KernelStatus::Ok || !finished_)
+            return false;
+        out = std::move(system_);
+        return true;
+    }
+
+private:
+    engine::SparseJacobian rows_;
+    engine::EliminatedSystem system_;
+    engine::EliminationWorkspace work_;
+    engine::KernelStatus status_ = engine::KernelStatus::Ok;
+    std::atomic<bool> stop_ {false};
+    bool finished_ = false;
+    bool started_ = false;
+    int iteration_ = 0;
+    engine::BesideTask task_;
+};
 
 struct KktRun {
     bool active = false;      // the run takes the step from its second iteration on
@@ -25,6 +86,7 @@ struct KktRun {
     // The order of the last run's P after its last iteration: the next run
     // of the same plant factors a P of the same pattern.
     engine::RedundancyOrdering lastOrdering;
+    ClosingElimination closing;
 };
 
 KktRun& run()
@@ -62,6 +124,7 @@ void StartKktRun()
     r.active = false;
     r.stepped = false;
     r.step.startRun();
+    r.closing.stopAndWait();
 }
 
 bool KktStepTaken() { return gSolver.STEP == 1 && (run().active || gSolver.Iteration == 1); }
@@ -84,6 +147,8 @@ int KktStage(bool sqpStep)
     EquationSystem& s = gSolver;
     KktRun& r = run();
     const std::vector<double> difference = sqpStep ? SqpStepDifference() : std::vector<double>{};
+    if (KernelWorkers() > 1)
+        r.closing.start(s, std::min(s.EPSR, kVarianceEpsR));
     const engine::KernelStatus st =
         r.step.solve(s.Jacobian, r.classes, MeasuredVariances(), sqpStep ? &difference : nullptr, r.result);
     if (st == engine::KernelStatus::IllConditioned) {
@@ -124,15 +189,20 @@ int FinishKktRun()
     // The sparse order: at this drop threshold both orders give the same
     // classification and variances to 13 digits, and the sparse one fills
     // far less.
-    const double epsR = s.EPSR;
-    const int pivot = s.PIVOT;
-    s.EPSR = std::min(s.EPSR, kVarianceEpsR);
-    s.PIVOT = 1;
-    const int eliminated = CallEliminationRoutine();
-    s.EPSR = epsR;
-    s.PIVOT = pivot;
-    if (eliminated != 0)
-        return kRunErrorElimination;
+    // The last iteration's step was solved beside that elimination.
+    if (r.closing.take(s.Iteration, s.Eliminated)) {
+        PublishEliminatedCounts();
+    } else {
+        const double epsR = s.EPSR;
+        const int pivot = s.PIVOT;
+        s.EPSR = std::min(s.EPSR, kVarianceEpsR);
+        s.PIVOT = 1;
+        const int eliminated = CallEliminationRoutine();
+        s.EPSR = epsR;
+        s.PIVOT = pivot;
+        if (eliminated != 0)
+            return kRunErrorElimination;
+    }
     // This factor of P gives only the variances, the QMIN terms and the
     // statuses, to rounding alike by either factor: a large P that fills is
     // factored by supernodes.

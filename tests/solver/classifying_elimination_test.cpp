@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -228,6 +229,109 @@ TEST(ClassifyingElimination, OfAKeptJacobianIsThatOfItsRows)
             }
     EXPECT_TRUE(sparseChosen);
     EXPECT_TRUE(defaultChosen);
+}
+
+// A dense block of unmeasured flows: both orders fill it alike, past the
+// default order's little fill, and the default one stands.
+SparseJacobian denseBlock(int n)
+{
+    SparseJacobian j(n, 1, n);
+    std::mt19937 random(21);
+    std::uniform_real_distribution<double> value(0.5, 2.0);
+    for (int r = 0; r < n; ++r) {
+        for (int k = 0; k < n; ++k)
+            j.addUnmeasured(r, k, r == k ? 4.0 * n : value(random));
+        j.setResidual(r, 0.1 * r);
+    }
+    return j;
+}
+
+// The chain of keptCase(0) with `balances` balances: the default order
+// fills it, and the sparse one stands.
+SparseJacobian tiedChain(int balances)
+{
+    SparseJacobian j(2 * balances, balances + 1, balances);
+    for (int r = 0; r < balances; ++r) {
+        j.addMeasured(r, r, 1.0);
+        j.addMeasured(r, r + 1, -1.0 - 0.001 * (r % 400));
+        j.addUnmeasured(r, r, 0.5);
+        j.addMeasured(balances + r, r, 2.0);
+        j.addUnmeasured(balances + r, r, -1.0);
+        if (r + 1 < balances)
+            j.addUnmeasured(balances + r, r + 1, 0.25);
+        j.setResidual(r, 0.01 * (r % 7));
+        j.setResidual(balances + r, -0.02 * (r % 5));
+    }
+    return j;
+}
+
+// A chain of `balances` measured flows, which the default order eliminates
+// with little fill.
+SparseJacobian flowChain(int balances)
+{
+    SparseJacobian j(balances, balances + 1, 0);
+    for (int r = 0; r < balances; ++r) {
+        j.addMeasured(r, r + 1, -1.0);
+        j.addMeasured(r, r, 1.0);
+        j.setResidual(r, r == 0 ? 0.5 : 0.0);
+    }
+    return j;
+}
+
+TEST(ClassifyingElimination, WithTheSparseOrderBesideItChoosesAndGivesTheSameSystem)
+{
+    // With two workers or more the two eliminations of a large system run at
+    // once: the same order chosen and the same system, to the last digit, as
+    // one after the other. The large cases take every way of the choice:
+    // the default order within its little fill, the default order past it
+    // but within the sparse order's work, the sparse order; the small ones
+    // stay on the caller's thread.
+    bool alone = false, defaultBeside = false, sparseBeside = false;
+    for (int index = 0; index < 9; ++index) {
+        const SparseJacobian jacobian = index == 6   ? denseBlock(110)
+                                        : index == 7 ? tiedChain(2000)
+                                        : index == 8 ? flowChain(6000)
+                                                     : keptCase(index);
+        EliminationWorkspace measure;
+        const std::int64_t unlimited = std::numeric_limits<std::int64_t>::max();
+        const std::int64_t largest =
+            eliminationWork(jacobian, 1e-14, 1e-4, measure, PivotOrder::LargestMagnitude, unlimited);
+        const std::int64_t sparse = eliminationWork(jacobian, 1e-14, 1e-4, measure, PivotOrder::Sparse, unlimited);
+        std::int64_t entries = 0;
+        for (int r = 0; r < jacobian.rowCount(); ++r)
+            entries += static_cast<std::int64_t>(jacobian.measuredRow(r).size() + jacobian.unmeasuredRow(r).size());
+        if (entries >= kSparseBesideEntries) {
+            const bool little = largest <= kLittleFillWork * entries;
+            alone = alone || little;
+            defaultBeside = defaultBeside || (!little && largest <= sparse);
+            sparseBeside = sparseBeside || (!little && largest > sparse);
+        }
+        for (EliminatedForm form : {EliminatedForm::Classification, EliminatedForm::Whole}) {
+            EliminationWorkspace work;
+            EliminatedSystem one;
+            PivotOrder chosenOne = PivotOrder::Sparse;
+            ASSERT_EQ(eliminateInOrderThatFillsLess(jacobian, 1e-14, 1e-4, one, work, chosenOne, form, 1),
+                      KernelStatus::Ok);
+            for (const int workers : {2, 4}) {
+                SCOPED_TRACE(::testing::Message() << "case " << index << ", form " << static_cast<int>(form) << ", "
+                                                  << workers << " workers");
+                EliminatedSystem kept, taken;
+                PivotOrder chosenKept = PivotOrder::Sparse, chosenTaken = PivotOrder::Sparse;
+                ASSERT_EQ(eliminateInOrderThatFillsLess(jacobian, 1e-14, 1e-4, kept, work, chosenKept, form, workers),
+                          KernelStatus::Ok);
+                ASSERT_EQ(eliminateInOrderThatFillsLess(SparseJacobian(jacobian), 1e-14, 1e-4, taken, work,
+                                                        chosenTaken, form, workers),
+                          KernelStatus::Ok);
+                EXPECT_EQ(chosenKept, chosenOne);
+                EXPECT_EQ(chosenTaken, chosenOne);
+                expectSameSystem(kept, one);
+                expectSameSystem(taken, one);
+            }
+        }
+    }
+    EXPECT_TRUE(alone);
+    EXPECT_TRUE(defaultBeside);
+    EXPECT_TRUE(sparseBeside);
 }
 
 TEST(ClassifyingElimination, ItsClassificationGivesTheStepOnTheUnreducedSystem)

@@ -17,6 +17,7 @@
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "solver/equation_system.h"
+#include "solver/kernel_workers.h"
 #include "solver/run_base.h"
 #include "solver/solver_settings.h"
 #include "support/test_env.h"
@@ -421,6 +422,34 @@ INSTANTIATE_TEST_SUITE_P(
                       "The classification of the variables changed during the iterations: the run was repeated "
                       "with the elimination's step."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The run's work shared among several threads (the eliminations beside
+// the iterations, the factor of P and the forms of its inverse) gives the
+// results of one thread to the last bit, and the same run log.
+TEST(UnreducedStepWorkers, OneWorkerOrSeveralGiveTheSameRun)
+{
+    BuildFixedWords();
+    test::KeptRunSettings kept;
+    const NetworkCase cases[] = {
+        {"MASSBAL", nullptr, "MASSBAL", 1, true, false},
+        {"Chain5", [] { chain(150, 5); }, nullptr, 1, false, false},
+        {"RandomPlant5Sqp", [] { test::BuildRandomMixingNetwork(200, 5, 158); }, nullptr, 1, false, true},
+        {"FeedThatVanishes", [] { test::BuildMixerWithUnmeasuredFeed(50.0, 100.0); }, nullptr, 1, false, false},
+    };
+    for (const NetworkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StepRun one, several;
+        SetKernelWorkers(1);
+        runCase(c, 1, 1e-4, one, false);
+        SetKernelWorkers(4);
+        runCase(c, 1, 1e-4, several, false);
+        SetKernelWorkers(0);
+        EXPECT_EQ(several.results.counts, one.results.counts);
+        EXPECT_EQ(several.results.statuses, one.results.statuses);
+        EXPECT_EQ(several.results.values, one.results.values);
+        EXPECT_EQ(several.runLog, one.runLog);
+    }
+}
 
 }  // namespace
 }  // namespace voran

@@ -1,9 +1,12 @@
 #include "solver/kernel/elimination.h"
 
+#include "solver/kernel/parallel_work.h"
 #include "solver/kernel/pivot_search.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -115,6 +118,15 @@ double reduceRow(const Side& side, int target, int pivot, double f, double epsA,
     return largest;
 }
 
+// What an elimination in the default order and the sparse order's beside
+// it (eliminateInOrderThatFillsLess with two workers) tell each other: the
+// sparse order's work once it is known, and that the default order stood
+// and the sparse one is not needed.
+struct BesideBudget {
+    std::atomic<std::int64_t> sparseWork {std::numeric_limits<std::int64_t>::max()};
+    std::atomic<bool> sparseNotNeeded {false};
+};
+
 class Eliminator {
 public:
     Eliminator(EliminatedSystem& s, EliminationWorkspace& w, double epsA, double epsR, PivotOrder order,
@@ -129,6 +141,14 @@ public:
     // True when the elimination stopped since its row operations merged
     // more entries than its budget; its rows are then left in the workspace.
     bool overBudget() const { return overBudget_; }
+    // In the default order, beside the sparse order's elimination: the
+    // budget passed, it goes on until it passes the sparse order's work too.
+    void runBesideSparse(const BesideBudget& beside) { sparseWork_ = &beside.sparseWork; }
+    // It stops, unfinished, once `stop` turns true (on another thread).
+    void stopWhen(const std::atomic<bool>& stop) { notNeeded_ = &stop; }
+    // The merged entries when the budget was last looked at: the
+    // elimination stays within a budget of this many or more.
+    std::int64_t checkedWork() const { return checkedWork_; }
 
 private:
     enum class Pivoting { None, Unmeasured, Measured };
@@ -177,11 +197,23 @@ private:
     const std::int64_t entryBudget_;
     const bool classificationOnly_;
     bool overBudget_ = false;
+    const std::atomic<std::int64_t>* sparseWork_ = nullptr;
+    const std::atomic<bool>* notNeeded_ = nullptr;
+    std::int64_t checkedWork_ = 0;
     Pivoting pivoting_ = Pivoting::None;
 
     bool pastBudget()
     {
-        overBudget_ = overBudget_ || s_.mergedEntries > entryBudget_;
+        if (overBudget_)
+            return true;
+        const std::int64_t merged = s_.mergedEntries;
+        checkedWork_ = merged;
+        bool over = merged > entryBudget_;
+        if (over && sparseWork_)
+            over = merged > sparseWork_->load(std::memory_order_acquire);
+        if (!over && notNeeded_)
+            over = notNeeded_->load(std::memory_order_relaxed);
+        overBudget_ = over;
         return overBudget_;
     }
 };
@@ -622,6 +654,21 @@ KernelStatus eliminate(const SparseJacobian& jacobian, double epsA, double epsR,
     return KernelStatus::Ok;
 }
 
+KernelStatus eliminateUnlessStopped(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
+                                   EliminationWorkspace& work, PivotOrder order, EliminatedForm form,
+                                   const std::atomic<bool>& stop, bool& finished)
+{
+    finished = false;
+    if (KernelStatus s = jacobian.finish(epsA); s != KernelStatus::Ok)
+        return s;
+    loadSystem(jacobian, out);
+    Eliminator eliminator(out, work, epsA, epsR, order, std::numeric_limits<std::int64_t>::max(), form);
+    eliminator.stopWhen(stop);
+    eliminator.run();
+    finished = !eliminator.overBudget();
+    return KernelStatus::Ok;
+}
+
 std::int64_t eliminationWork(SparseJacobian jacobian, double epsA, double epsR, EliminationWorkspace& work,
                              PivotOrder order, std::int64_t budget)
 {
@@ -642,7 +689,7 @@ namespace {
 // `source` holds the same rows for the eliminations of copies.
 KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& first, const SparseJacobian& source, double epsA,
                                           double epsR, EliminatedSystem& out, EliminationWorkspace& work,
-                                          PivotOrder& chosen, EliminatedForm form, bool recycle)
+                                          PivotOrder& chosen, EliminatedForm form, bool recycle, int workers)
 {
     chosen = PivotOrder::LargestMagnitude;
     constexpr std::int64_t unlimited = std::numeric_limits<std::int64_t>::max();
@@ -653,25 +700,63 @@ KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& first, const SparseJ
     // times the system's entries has filled little: it stands without the
     // sparse order's.
     loadSystem(first, out, recycle);
+    auto eliminatedCopy = [&](PivotOrder order, std::int64_t budget, EliminatedSystem& system,
+                              EliminationWorkspace& space) {
+        SparseJacobian rows = source;
+        rows.finish(epsA);  // nothing to do where the source is finished
+        loadSystem(rows, system, false);
+        Eliminator eliminator(system, space, epsA, epsR, order, budget, form);
+        eliminator.run();
+        return !eliminator.overBudget();
+    };
+    EliminatedSystem sparse;
+    if (workers > 1 && entries >= kSparseBesideEntries) {
+        // The same choice with both eliminations at once, the sparse order's
+        // on a thread of its own. The default order's goes on past its
+        // little fill in place of starting again, until it passes the sparse
+        // order's work too: it stands where it finished within either, as
+        // below. Each elimination does what it does alone.
+        BesideBudget budget;
+        if (!work.beside)
+            work.beside = std::make_unique<EliminationWorkspace>();
+        BesideTask besideTask;
+        besideTask.start([&] {
+            SparseJacobian rows = source;
+            rows.finish(epsA);
+            loadSystem(rows, sparse, false);
+            Eliminator eliminator(sparse, *work.beside, epsA, epsR, PivotOrder::Sparse, unlimited, form);
+            eliminator.stopWhen(budget.sparseNotNeeded);
+            eliminator.run();
+            budget.sparseWork.store(sparse.mergedEntries, std::memory_order_release);
+        });
+        Eliminator byDefault(out, work, epsA, epsR, PivotOrder::LargestMagnitude, kLittleFillWork * entries, form);
+        byDefault.runBesideSparse(budget);
+        try {
+            byDefault.run();
+        } catch (...) {
+            budget.sparseNotNeeded.store(true);
+            throw;
+        }
+        const bool littleFill = !byDefault.overBudget() && byDefault.checkedWork() <= kLittleFillWork * entries;
+        if (littleFill)
+            budget.sparseNotNeeded.store(true);
+        besideTask.wait();
+        if (littleFill || (!byDefault.overBudget() && byDefault.checkedWork() <= sparse.mergedEntries))
+            return KernelStatus::Ok;
+        out = std::move(sparse);
+        chosen = PivotOrder::Sparse;
+        return KernelStatus::Ok;
+    }
     Eliminator byDefaultFirst(out, work, epsA, epsR, PivotOrder::LargestMagnitude, kLittleFillWork * entries, form);
     byDefaultFirst.run();
     if (!byDefaultFirst.overBudget())
         return KernelStatus::Ok;
     const std::int64_t defaultWork = out.mergedEntries;
-    auto eliminatedCopy = [&](PivotOrder order, std::int64_t budget, EliminatedSystem& system) {
-        SparseJacobian rows = source;
-        rows.finish(epsA);  // nothing to do where the source is finished
-        loadSystem(rows, system, false);
-        Eliminator eliminator(system, work, epsA, epsR, order, budget, form);
-        eliminator.run();
-        return !eliminator.overBudget();
-    };
-    EliminatedSystem sparse;
-    eliminatedCopy(PivotOrder::Sparse, unlimited, sparse);
+    eliminatedCopy(PivotOrder::Sparse, unlimited, sparse, work);
     const std::int64_t budget = sparse.mergedEntries;
     if (defaultWork <= budget) {
         EliminatedSystem byDefault;
-        if (eliminatedCopy(PivotOrder::LargestMagnitude, budget, byDefault)) {
+        if (eliminatedCopy(PivotOrder::LargestMagnitude, budget, byDefault, work)) {
             out = std::move(byDefault);
             return KernelStatus::Ok;
         }
@@ -684,24 +769,27 @@ KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& first, const SparseJ
 }  // namespace
 
 KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
-                                          EliminationWorkspace& work, PivotOrder& chosen, EliminatedForm form)
+                                          EliminationWorkspace& work, PivotOrder& chosen, EliminatedForm form,
+                                          int workers)
 {
     chosen = PivotOrder::LargestMagnitude;
     if (KernelStatus s = jacobian.finish(epsA); s != KernelStatus::Ok)
         return s;
     const SparseJacobian copy = jacobian;
-    return eliminateInOrderThatFillsLess(std::move(jacobian), copy, epsA, epsR, out, work, chosen, form, true);
+    return eliminateInOrderThatFillsLess(std::move(jacobian), copy, epsA, epsR, out, work, chosen, form, true,
+                                         workers);
 }
 
 KernelStatus eliminateInOrderThatFillsLess(const SparseJacobian& jacobian, double epsA, double epsR,
                                           EliminatedSystem& out, EliminationWorkspace& work, PivotOrder& chosen,
-                                          EliminatedForm form)
+                                          EliminatedForm form, int workers)
 {
     chosen = PivotOrder::LargestMagnitude;
     SparseJacobian rows = jacobian;
     if (KernelStatus s = rows.finish(epsA); s != KernelStatus::Ok)
         return s;
-    return eliminateInOrderThatFillsLess(std::move(rows), jacobian, epsA, epsR, out, work, chosen, form, false);
+    return eliminateInOrderThatFillsLess(std::move(rows), jacobian, epsA, epsR, out, work, chosen, form, false,
+                                         workers);
 }
 
 PivotOrder orderThatFillsLess(const SparseJacobian& jacobian, double epsA, double epsR, EliminationWorkspace& work)

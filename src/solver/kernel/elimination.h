@@ -34,7 +34,9 @@
 #include "solver/kernel/sparse_jacobian.h"
 #include "solver/kernel/sparse_pivot_search.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace voran::engine {
@@ -108,6 +110,9 @@ struct EliminationWorkspace {
     SparseRow merged;
     std::vector<int> columnCounts;
     SparsePivotSearch sparse;
+    // The workspace of an elimination that runs beside this one's
+    // (eliminateInOrderThatFillsLess with two workers), made when first needed.
+    std::unique_ptr<EliminationWorkspace> beside;
 };
 
 // Eliminates the system of `jacobian` (its rows are moved out; it keeps the
@@ -123,6 +128,14 @@ KernelStatus eliminate(SparseJacobian&& jacobian, double epsA, double epsR, Elim
 KernelStatus eliminate(const SparseJacobian& jacobian, double epsA, double epsR, EliminatedSystem& out,
                        EliminationWorkspace& work, PivotOrder order = PivotOrder::LargestMagnitude,
                        EliminatedForm form = EliminatedForm::Whole);
+
+// The elimination of `jacobian` (as eliminate) on a thread of its own, which
+// another thread may stop: `finished` says whether it ran to its end (then
+// `out` is what eliminate gives); once `stop` turns true it ends at its next
+// pivot, `out` unfinished.
+KernelStatus eliminateUnlessStopped(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
+                                   EliminationWorkspace& work, PivotOrder order, EliminatedForm form,
+                                   const std::atomic<bool>& stop, bool& finished);
 
 // The work of eliminating a copy of `jacobian` in `order`: the entries its
 // row operations merge (mergedEntries), which grows with the fill-in. Once
@@ -140,20 +153,30 @@ std::int64_t eliminationWork(SparseJacobian jacobian, double epsA, double epsR, 
 // component plants 18 to 5,500, 5.5x to 2,000x the sparse order's work.
 inline constexpr std::int64_t kLittleFillWork = 8;
 
+// From this many entries of a system on, the order's choice with two
+// workers or more runs both eliminations at once: below it a thread costs
+// more than it saves (the plants of flows alone of 1,000 streams hold about
+// 3,000 entries and stand in the default order; the component plants and
+// chains of 1,000 streams and the water chain of 8,000, 23,000 to 100,000).
+inline constexpr std::int64_t kSparseBesideEntries = 10000;
+
 // Eliminates `jacobian` (as eliminate) in the order whose elimination fills
 // less, and says which in `chosen`. The default order is eliminated first,
 // up to kLittleFillWork merged entries per entry of the system, and stands
 // when it finished there; otherwise the sparse order is eliminated in full,
 // the default one again up to the sparse order's work, and the default
 // order stands when it finished within that, the sparse one otherwise.
+// With two workers or more a large system's two eliminations run at once,
+// the sparse order's on a thread of its own: the same choice and the same
+// system, sooner.
 KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
                                           EliminationWorkspace& work, PivotOrder& chosen,
-                                          EliminatedForm form = EliminatedForm::Whole);
+                                          EliminatedForm form = EliminatedForm::Whole, int workers = 1);
 
 // The same for a copy of `jacobian`, which keeps its rows.
 KernelStatus eliminateInOrderThatFillsLess(const SparseJacobian& jacobian, double epsA, double epsR,
                                           EliminatedSystem& out, EliminationWorkspace& work, PivotOrder& chosen,
-                                          EliminatedForm form = EliminatedForm::Whole);
+                                          EliminatedForm form = EliminatedForm::Whole, int workers = 1);
 
 // The order that eliminateInOrderThatFillsLess takes for `jacobian`.
 PivotOrder orderThatFillsLess(const SparseJacobian& jacobian, double epsA, double epsR, EliminationWorkspace& work);

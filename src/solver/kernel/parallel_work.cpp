@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -34,8 +35,14 @@ void runOnWorkers(int workers, int count, const std::function<void(int worker, i
     };
     std::vector<std::thread> others;
     others.reserve(static_cast<std::size_t>(threads - 1));
-    for (int worker = 1; worker < threads; ++worker)
-        others.emplace_back(take, worker);
+    // A thread that cannot be made leaves its pieces to the others.
+    for (int worker = 1; worker < threads; ++worker) {
+        try {
+            others.emplace_back(take, worker);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
     take(0);
     for (std::thread& t : others)
         t.join();
@@ -64,15 +71,23 @@ void BesideTask::start(std::function<void()> work, bool ownThread)
         work();
         return;
     }
-    running_ = std::make_unique<Running>();
-    Running* const running = running_.get();
-    running->thread = std::thread([running, work = std::move(work)] {
+    auto running = std::make_unique<Running>();
+    Running* const own = running.get();
+    auto body = [own, work] {
         try {
             work();
         } catch (...) {
-            running->failure = std::current_exception();
+            own->failure = std::current_exception();
         }
-    });
+    };
+    try {
+        running->thread = std::thread(std::move(body));
+    } catch (const std::system_error&) {
+        // No thread to be had: the work runs here and now.
+        work();
+        return;
+    }
+    running_ = std::move(running);
 }
 
 void BesideTask::wait()
