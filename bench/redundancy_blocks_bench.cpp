@@ -8,7 +8,10 @@
 // off. The P of flow networks fills little; `FactorOfRandomMatrix` factors
 // the same way seeded random matrices B B' + I (B with `couplings` random
 // entries in every column, minimum-degree order) that fill as much as the P
-// of plants with component balances do.
+// of plants with component balances do. `SupernodalFactorOnThreads` factors
+// such a matrix, or one of 20 stretches joined by two rows, by supernodes on
+// 1 to 4 threads (the analysis made once, as for a pattern factored again):
+// its wall time is what the threads give.
 
 #include "flow_network.h"
 #include "solver/kernel/supernodal_cholesky.h"
@@ -61,18 +64,23 @@ BENCHMARK(FactorOfP)
 
 using Matrix = SupernodalCholesky::Matrix;
 
-void FactorOfRandomMatrix(benchmark::State& state)
+// B B' + I in a minimum-degree order, by its upper triangle. With
+// `stretches` > 1 the random entries of a column stay within its stretch of
+// rows and the last `joining` rows reach every column (the parts of a plant
+// and the balances that join them): the tree has many subtrees.
+Matrix RandomOrderedMatrix(int n, int couplings, int stretches = 1, int joining = 0)
 {
-    const int n = static_cast<int>(state.range(0));
-    const int couplings = static_cast<int>(state.range(1));
     std::mt19937 random(23u);
-    std::uniform_int_distribution<int> anyRow(0, n - 1);
+    const int stretch = (n + stretches - 1) / stretches;
+    std::uniform_int_distribution<int> anyRow(0, stretch - 1);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
     std::vector<Eigen::Triplet<double>> entries;
     for (int j = 0; j < n; ++j) {
         entries.emplace_back(j, j, 1.0);
         for (int k = 0; k < couplings; ++k)
-            entries.emplace_back(anyRow(random), j, value(random));
+            entries.emplace_back(std::min(n - 1, j / stretch * stretch + anyRow(random)), j, value(random));
+        for (int k = 0; k < joining; ++k)
+            entries.emplace_back(n - 1 - k, j, 0.1 * value(random));
     }
     Matrix b(n, n);
     b.setFromTriplets(entries.begin(), entries.end());
@@ -85,6 +93,13 @@ void FactorOfRandomMatrix(benchmark::State& state)
     Matrix upper(n, n);
     upper.selfadjointView<Eigen::Upper>() = a.selfadjointView<Eigen::Lower>().twistedBy(p.inverse());
     upper.makeCompressed();
+    return upper;
+}
+
+void FactorOfRandomMatrix(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const Matrix upper = RandomOrderedMatrix(n, static_cast<int>(state.range(1)));
     long long factorEntries = 0;
     for (auto _ : state) {
         if (state.range(2) != 0) {
@@ -111,6 +126,33 @@ BENCHMARK(FactorOfRandomMatrix)
     ->ArgNames({"order", "couplings", "blocks"})
     ->ArgsProduct({{300, 1000, 3000}, {1, 2, 3, 5}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+void SupernodalFactorOnThreads(benchmark::State& state)
+{
+    const Matrix upper = RandomOrderedMatrix(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                             static_cast<int>(state.range(2)), 2);
+    const int threads = static_cast<int>(state.range(3));
+    SupernodalCholesky blocks;
+    blocks.analyse(upper);
+    std::vector<int> start, row, parent;
+    std::vector<double> value, diagonal;
+    for (auto _ : state) {
+        if (!blocks.factorizeInto(upper, threads, start, row, value, diagonal, parent)) {
+            state.SkipWithError("not positive definite");
+            return;
+        }
+        benchmark::DoNotOptimize(value.data());
+    }
+    state.counters["supernodes"] = blocks.supernodeCount();
+    state.counters["shared"] = blocks.sharesWork(threads) ? 1 : 0;
+}
+
+BENCHMARK(SupernodalFactorOnThreads)
+    ->ArgNames({"order", "couplings", "stretches", "threads"})
+    ->ArgsProduct({{3000}, {3}, {1}, {1, 2, 4}})
+    ->ArgsProduct({{3000}, {6}, {20}, {1, 2, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace voran::bench

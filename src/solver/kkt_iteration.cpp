@@ -87,6 +87,7 @@ struct KktRun {
     // of the same plant factors a P of the same pattern.
     engine::RedundancyOrdering lastOrdering;
     ClosingElimination closing;
+    int restarts = 0;  // restart steps of the SQP passes taken
 };
 
 KktRun& run()
@@ -116,6 +117,26 @@ bool keepsTheFirstClassification(const engine::KktClassification& first, const e
     return engine::onlyRedundancyLost(first, last) && RestateMeasuredStatuses(kAtTheMeasurement);
 }
 
+// From this many entries of the Jacobian on, the elimination after the
+// last iteration pays its thread and its copy of the rows (a system of this
+// size takes milliseconds to eliminate); the plants of flows alone of 1,000
+// streams hold about 3,000.
+constexpr std::size_t kClosingBesideEntries = 10000;
+
+// Whether the elimination after the last iteration is made beside this
+// iteration's step: not while passes of SQP steps are still to come (a
+// restart step and its pass's iterations follow), and for a large system.
+bool mayBeTheLastIteration(int restarts)
+{
+    const EquationSystem& s = gSolver;
+    if (s.SQPD != 0 && restarts < s.SQP)
+        return false;
+    std::size_t entries = 0;
+    for (int row = 0; row < s.Jacobian.rowCount() && entries < kClosingBesideEntries; ++row)
+        entries += s.Jacobian.measuredRow(row).size() + s.Jacobian.unmeasuredRow(row).size();
+    return entries >= kClosingBesideEntries;
+}
+
 }  // namespace
 
 void StartKktRun()
@@ -125,6 +146,7 @@ void StartKktRun()
     r.stepped = false;
     r.step.startRun();
     r.closing.stopAndWait();
+    r.restarts = 0;
 }
 
 bool KktStepTaken() { return gSolver.STEP == 1 && (run().active || gSolver.Iteration == 1); }
@@ -147,7 +169,9 @@ int KktStage(bool sqpStep)
     EquationSystem& s = gSolver;
     KktRun& r = run();
     const std::vector<double> difference = sqpStep ? SqpStepDifference() : std::vector<double>{};
-    if (KernelWorkers() > 1)
+    if (sqpStep)
+        ++r.restarts;
+    else if (mayBeTheLastIteration(r.restarts) && KernelWorkers() > 1)
         r.closing.start(s, std::min(s.EPSR, kVarianceEpsR));
     const engine::KernelStatus st =
         r.step.solve(s.Jacobian, r.classes, MeasuredVariances(), sqpStep ? &difference : nullptr, r.result);

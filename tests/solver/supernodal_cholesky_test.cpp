@@ -28,6 +28,7 @@ struct RandomCase {
     double diagonal;  // added to the diagonal of B B'
     unsigned seed;
     double tolerance;  // on L, relative; rounding grows with the condition
+    int clusters = 1;  // the random couplings stay within so many stretches of columns
 };
 
 // A = B B' + diagonal I with B sparse and random: positive definite, its
@@ -35,13 +36,15 @@ struct RandomCase {
 Matrix RandomSymmetric(const RandomCase& c)
 {
     std::mt19937 random(c.seed);
-    std::uniform_int_distribution<int> anyRow(0, c.order - 1);
+    const int stretch = (c.order + c.clusters - 1) / c.clusters;
+    std::uniform_int_distribution<int> anyRow(0, stretch - 1);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
     std::vector<Eigen::Triplet<double>> entries;
     for (int j = 0; j < c.order; ++j) {
         entries.emplace_back(j, j, 1.0 + value(random) * 0.5);
+        const int first = j / stretch * stretch;
         for (int k = 0; k < c.couplings; ++k)
-            entries.emplace_back(anyRow(random), j, value(random));
+            entries.emplace_back(std::min(c.order - 1, first + anyRow(random)), j, value(random));
         for (int k = 1; k <= c.band && j + k < c.order; ++k)
             entries.emplace_back(j + k, j, value(random));
         for (int k = 0; k < c.denseRows; ++k)
@@ -136,15 +139,62 @@ TEST(SupernodalCholesky, FactorIsTheSimplicialFactorToRounding)
 
 TEST(SupernodalCholesky, MatrixThatIsNotPositiveDefiniteIsRefused)
 {
-    // B B' - I has negative eigenvalues where B is sparse.
-    const RandomCase c{"indefinite", 200, 1, 1, 0, 0.0, 11, 0.0};
-    Matrix a = RandomSymmetric(c);
-    for (int j = 0; j < c.order; ++j)
-        a.coeffRef(j, j) -= 1.0;
-    const Matrix upper = OrderedUpper(a);
-    engine::SupernodalCholesky blocks;
-    blocks.analyse(upper);
-    EXPECT_FALSE(blocks.factorize(upper));
+    // B B' - I has negative eigenvalues where B is sparse; on one thread and
+    // on several (the larger matrix shares its work).
+    for (const RandomCase& c : {RandomCase{"indefinite", 200, 1, 1, 0, 0.0, 11, 0.0},
+                                RandomCase{"indefinite and large", 2400, 6, 0, 4, 0.0, 12, 0.0, 12}}) {
+        SCOPED_TRACE(c.name);
+        Matrix a = RandomSymmetric(c);
+        for (int j = 0; j < c.order; ++j)
+            a.coeffRef(j, j) -= 1.0;
+        const Matrix upper = OrderedUpper(a);
+        engine::SupernodalCholesky blocks;
+        blocks.analyse(upper);
+        EXPECT_EQ(blocks.sharesWork(2), c.clusters > 1);
+        for (int workers = 1; workers <= 4; ++workers)
+            EXPECT_FALSE(blocks.factorize(upper, workers)) << workers;
+    }
+}
+
+// The factor with its work shared among threads holds the same digits as on
+// one thread: blocks in disjoint subtrees formed at once, each taking its
+// updates in the one order. Stretches of columns coupled among themselves and
+// by a few rows to all (as the component balances of a plant's parts and
+// the balances that join them) give trees of many subtrees.
+TEST(SupernodalCholesky, FactorOnSeveralThreadsIsTheFactorOnOne)
+{
+    const RandomCase cases[] = {
+        {"stretches with a band", 3000, 5, 2, 2, 0.1, 21, 0.0, 20},
+        {"stretches and an arrow", 2400, 4, 0, 12, 0.1, 22, 0.0, 8},
+        {"denser stretches", 2000, 6, 0, 3, 0.1, 23, 0.0, 5},
+        // Updates of more columns than a product takes at once.
+        {"nearly dense stretches", 1800, 12, 0, 0, 0.1, 24, 0.0, 3},
+    };
+    for (const RandomCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Matrix upper = OrderedUpper(RandomSymmetric(c));
+        engine::SupernodalCholesky blocks;
+        blocks.analyse(upper);
+        ASSERT_FALSE(blocks.sharesWork(1));
+        ASSERT_TRUE(blocks.sharesWork(2));
+        ASSERT_TRUE(blocks.factorize(upper, 1));
+        std::vector<int> start, row, parent;
+        std::vector<double> value, diagonal;
+        blocks.columnsInto(start, row, value, diagonal, parent);
+        for (int workers = 2; workers <= 4; ++workers)
+            for (int round = 0; round < 3; ++round) {
+                // The columns as every block is factored, by its thread.
+                std::vector<int> sharedStart, sharedRow, sharedParent;
+                std::vector<double> sharedValue, sharedDiagonal;
+                ASSERT_TRUE(blocks.factorizeInto(upper, workers, sharedStart, sharedRow, sharedValue, sharedDiagonal,
+                                                 sharedParent));
+                EXPECT_EQ(sharedStart, start);
+                EXPECT_EQ(sharedParent, parent);
+                EXPECT_EQ(sharedRow, row);
+                EXPECT_EQ(sharedValue, value) << workers << " threads, round " << round;
+                EXPECT_EQ(sharedDiagonal, diagonal) << workers << " threads, round " << round;
+            }
+    }
 }
 
 // P of a ring of measured flows with chords (large enough for the factor to

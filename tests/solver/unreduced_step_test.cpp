@@ -432,8 +432,10 @@ TEST(UnreducedStepWorkers, OneWorkerOrSeveralGiveTheSameRun)
     test::KeptRunSettings kept;
     const NetworkCase cases[] = {
         {"MASSBAL", nullptr, "MASSBAL", 1, true, false},
-        {"Chain5", [] { chain(150, 5); }, nullptr, 1, false, false},
-        {"RandomPlant5Sqp", [] { test::BuildRandomMixingNetwork(200, 5, 158); }, nullptr, 1, false, true},
+        // Systems of more than 10,000 Jacobian entries, whose last
+        // elimination is made beside the iterations' steps.
+        {"Chain5", [] { chain(600, 5); }, nullptr, 1, false, false},
+        {"RandomPlant5Sqp", [] { test::BuildRandomMixingNetwork(600, 5, 158); }, nullptr, 1, false, true},
         {"FeedThatVanishes", [] { test::BuildMixerWithUnmeasuredFeed(50.0, 100.0); }, nullptr, 1, false, false},
     };
     for (const NetworkCase& c : cases) {

@@ -27,11 +27,10 @@ bool RedundancyFactor::factorBySupernodes(double epsA)
     }
     // The simplicial analysis no longer fits what analysedStart_ says.
     llt_.reset();
-    if (!blocks_->factorize(permuted_)) {
+    if (!blocks_->factorizeInto(permuted_, workers_, colStart_, rowIndex_, lower_, diagonal_, parent_)) {
         analysedStart_.clear();
         return false;
     }
-    blocks_->columnsInto(colStart_, rowIndex_, lower_, diagonal_, parent_);
     for (int j = 0; j < v; ++j) {
         const double d = diagonal_[static_cast<std::size_t>(j)];
         if (!(d * d >= epsA))
