@@ -90,7 +90,7 @@ struct RedundancyFactorProbe {
     }
 
     // |L^-1 g|^2 over every column in increasing order.
-    double plainForwardNormSquared(const std::vector<std::pair<int, double>>& g) const
+    double plainForwardNormSquared(RedundancyFactor::Terms g) const
     {
         std::vector<double> work(static_cast<std::size_t>(f.order_), 0.0);
         std::vector<char> reached(static_cast<std::size_t>(f.order_), 0);
@@ -146,11 +146,18 @@ struct RedundancyFactorProbe {
     const std::vector<double>& inverseLower() const { return f.inverseLower_; }
     const std::vector<double>& inverseDiagonal() const { return f.inverseDiagonal_; }
     const std::vector<int>& permutation() const { return f.permutation_; }
-    bool selectedForm(const std::vector<std::pair<int, double>>& g, double& value) const
+    bool selectedForm(RedundancyFactor::Terms g, double& value) const
     {
-        return f.selectedQuadraticForm(g, value);
+        RedundancyFactor::FormScratch scratch;
+        return f.selectedQuadraticForm(g, value, scratch);
     }
-    double forwardNormSquared(const std::vector<std::pair<int, double>>& g) const { return f.forwardNormSquared(g); }
+    double forwardNormSquared(const std::vector<std::pair<int, double>>& g) const
+    {
+        RedundancyFactor::ForwardScratch scratch;
+        return f.forwardNormSquared(g, scratch);
+    }
+    // Shares even the smallest forms among the factor's workers.
+    static void shareAnyWork(RedundancyFactor& factor) { factor.shareAnyWork_ = true; }
     // Columns that share their supernode with the column before them.
     int joinedColumns() const
     {
@@ -305,17 +312,84 @@ TEST(RedundancyFactorSums, SelectedInverseAndItsFormsAreThePlainSumsToTheLastBit
         for (const auto& g : vectors)
             EXPECT_EQ(bits(probe.forwardNormSquared(g)), bits(probe.plainForwardNormSquared(g)))
                 << c.seed << " " << g.size();
-        // Several solves at once, in groups that leave some lanes empty.
-        std::vector<const std::vector<std::pair<int, double>>*> some;
+        // Several solves at once, in groups that leave some lanes empty, on
+        // one to four threads.
+        RedundancyFactorProbe::shareAnyWork(m.step.factor);
+        std::vector<RedundancyFactor::Terms> some;
         std::vector<double> values;
         for (std::size_t count : {std::size_t{1}, std::size_t{3}, vectors.size()}) {
             some.clear();
             for (std::size_t k = 0; k < count; ++k)
-                some.push_back(&vectors[(k * 5 + count) % vectors.size()]);
-            m.step.factor.solvedQuadraticForms(some, values);
-            ASSERT_EQ(values.size(), count);
-            for (std::size_t k = 0; k < count; ++k)
-                EXPECT_EQ(bits(values[k]), bits(probe.plainForwardNormSquared(*some[k]))) << c.seed << " " << k;
+                some.push_back(vectors[(k * 5 + count) % vectors.size()]);
+            for (int workers = 1; workers <= 4; ++workers) {
+                m.step.factor.solvedQuadraticForms(some, values, workers);
+                ASSERT_EQ(values.size(), count);
+                for (std::size_t k = 0; k < count; ++k)
+                    EXPECT_EQ(bits(values[k]), bits(probe.plainForwardNormSquared(some[k])))
+                        << c.seed << " " << k << " " << workers;
+            }
+        }
+    }
+}
+
+// Which forms the selected inverse gives is known from the factor's pattern
+// before it is made; the forms and the variances are the same to the last
+// bit on one to four threads.
+TEST(RedundancyFactorSums, FormsAndVariancesAreTheSameOnAnyNumberOfThreads)
+{
+    for (const MeshCase& c : kMeshes) {
+        Factored m;
+        factorMesh(mesh(c), m);
+        const RedundancyFactor& factor = m.step.factor;
+        const RedundancyFactorProbe probe{factor};
+        auto forms = randomVectors(factor.order(), c.seed + 300u);
+        for (auto& g : vectorsOnColumns(probe, factor.order(), c.seed + 400u))
+            forms.push_back(std::move(g));
+        forms.emplace_back();
+        std::vector<RedundancyFactor::Terms> gs(forms.begin(), forms.end());
+
+        // Before the selected inverse: a form leaves the pattern, or has too
+        // many pairs, exactly where the selected inverse refuses it.
+        std::vector<int> positions;
+        std::vector<char> leaves;
+        for (RedundancyFactor::Terms g : gs)
+            leaves.push_back(factor.formLeavesPattern(g, positions) ? 1 : 0);
+        probe.selectInverse();
+        ASSERT_TRUE(probe.complete()) << c.seed;
+        int refused = 0;
+        std::vector<double> single(gs.size());
+        std::vector<char> singleTaken(gs.size());
+        for (std::size_t k = 0; k < gs.size(); ++k) {
+            singleTaken[k] = factor.quadraticFormWithoutSolve(gs[k], single[k]) ? 1 : 0;
+            EXPECT_EQ(leaves[k] != 0 || factor.formTakesSolve(gs[k]), !singleTaken[k]) << c.seed << " " << k;
+            refused += singleTaken[k] ? 0 : 1;
+        }
+        EXPECT_GT(refused, 0) << c.seed;
+        EXPECT_LT(refused, static_cast<int>(gs.size()) / 2) << c.seed;
+
+        RedundancyFactorProbe::shareAnyWork(m.step.factor);
+        ResultVariances serial;
+        m.step.factor.setWorkers(1);
+        ASSERT_EQ(computeVariances(m.system, m.variance, m.step, serial), KernelStatus::Ok);
+        for (int workers = 1; workers <= 4; ++workers) {
+            std::vector<double> values;
+            std::vector<char> taken;
+            factor.formsWithoutSolve(gs, values, taken, workers);
+            EXPECT_EQ(taken, singleTaken) << c.seed << " " << workers;
+            for (std::size_t k = 0; k < gs.size(); ++k)
+                EXPECT_EQ(bits(values[k]), bits(single[k])) << c.seed << " " << k << " " << workers;
+
+            // A new record, whose selected inverse is made beside the solves.
+            ReconciliationStep step;
+            ASSERT_EQ(reconcile(m.system, m.variance, 1e-14, step), KernelStatus::Ok);
+            RedundancyFactorProbe::shareAnyWork(step.factor);
+            step.factor.setWorkers(workers);
+            ResultVariances shared;
+            ASSERT_EQ(computeVariances(m.system, m.variance, step, shared), KernelStatus::Ok);
+            EXPECT_EQ(shared.adjustmentVariance, serial.adjustmentVariance) << c.seed << " " << workers;
+            EXPECT_EQ(shared.reconciledVariance, serial.reconciledVariance) << c.seed << " " << workers;
+            EXPECT_EQ(shared.yVariance, serial.yVariance) << c.seed << " " << workers;
+            EXPECT_EQ(shared.negativeVarianceCount, serial.negativeVarianceCount) << c.seed << " " << workers;
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "solver/kernel/reconciliation.h"
 
+#include "solver/kernel/parallel_work.h"
+
 #include <cmath>
 #include <limits>
 
@@ -80,37 +82,75 @@ KernelStatus runStep(const EliminatedSystem& system, const std::vector<double>& 
     return KernelStatus::Ok;
 }
 
-// Quadratic forms of P^-1 that take a forward solve over its factor, kept
-// with the place their values go to, and solved several at once.
-class FormsToSolve {
+using Terms = RedundancyFactor::Terms;
+
+// Quadratic forms of P^-1, each with the place its value goes to: its
+// redundant column c, or columns + p for observable row p. The vectors
+// stay where they are (the redundancy rows of the columns, the rows' store).
+class Forms {
 public:
-    void add(const std::vector<std::pair<int, double>>& g, int place)
+    void add(Terms g, int place)
     {
-        if (count_ == forms_.size())
-            forms_.emplace_back();
-        forms_[count_++] = g;
+        gs_.push_back(g);
         places_.push_back(place);
     }
-    // Gives every kept form's value to `take`(place, value), in the order
-    // they were added, and forgets them.
-    template <class Take>
-    void solve(const RedundancyFactor& factor, Take take)
+    std::size_t size() const { return gs_.size(); }
+    Terms at(std::size_t k) const { return gs_[k]; }
+    int place(std::size_t k) const { return places_[k]; }
+    // Every form by a forward solve, on at most `workers` threads.
+    void solve(const RedundancyFactor& factor, int workers)
     {
-        std::vector<const std::vector<std::pair<int, double>>*> gs;
-        for (std::size_t k = 0; k < count_; ++k)
-            gs.push_back(&forms_[k]);
-        factor.solvedQuadraticForms(gs, values_);
-        for (std::size_t k = 0; k < count_; ++k)
-            take(places_[k], values_[k]);
-        count_ = 0;
-        places_.clear();
+        factor.solvedQuadraticForms(gs_, values_, workers);
+        taken_.assign(gs_.size(), 1);
+    }
+    // The forms that come without a solve, on at most `workers` threads;
+    // the others join `unsolved`.
+    void takeWithoutSolve(const RedundancyFactor& factor, int workers, Forms& unsolved)
+    {
+        factor.formsWithoutSolve(gs_, values_, taken_, workers);
+        for (std::size_t k = 0; k < gs_.size(); ++k)
+            if (!taken_[k])
+                unsolved.add(gs_[k], places_[k]);
+    }
+    // Gives every form's value to `take`(place, value), in the order they
+    // were added, where it has one.
+    template <class Take>
+    void take(Take take) const
+    {
+        for (std::size_t k = 0; k < values_.size(); ++k)
+            if (taken_[k])
+                take(places_[k], values_[k]);
     }
 
 private:
-    std::vector<std::vector<std::pair<int, double>>> forms_;
+    std::vector<Terms> gs_;
     std::vector<int> places_;
     std::vector<double> values_;
-    std::size_t count_ = 0;
+    std::vector<char> taken_;
+};
+
+// The observable rows' sparse vectors in one store, each with its place.
+class RowVectors {
+public:
+    void add(const std::vector<std::pair<int, double>>& g, int place)
+    {
+        terms_.insert(terms_.end(), g.begin(), g.end());
+        ends_.push_back(terms_.size());
+        places_.push_back(place);
+    }
+    std::size_t size() const { return places_.size(); }
+    // Vector k; it stays where it is while no vector is added.
+    Terms at(std::size_t k) const
+    {
+        const std::size_t from = k == 0 ? 0 : ends_[k - 1];
+        return Terms(terms_.data() + from, ends_[k] - from);
+    }
+    int place(std::size_t k) const { return places_[k]; }
+
+private:
+    std::vector<std::pair<int, double>> terms_;
+    std::vector<std::size_t> ends_;
+    std::vector<int> places_;
 };
 
 // Up to this many free columns (non-pivot columns of the redundancy rows),
@@ -226,10 +266,11 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
     // adjustment variances F(c)^2 a_c' P^-1 a_c and for the vectors g below.
     std::vector<int> columnStart;
     std::vector<std::pair<int, double>> rowsOfColumns;
-    std::vector<std::pair<int, double>> column;
-    // The forms that take a forward solve over the factor are taken
-    // together, several solves at once, after the others.
-    FormsToSolve solved;
+    // The forms of the columns and rows that take P's step.factor, gathered
+    // first and taken after the loops below.
+    std::vector<int> factorColumns;
+    RowVectors rowVectors;
+    std::vector<double> owns;  // by observable row, where its form waits
     std::vector<std::pair<int, double>> unit;
     const int free = columns - v;
     Eigen::MatrixXd freeProducts;
@@ -237,6 +278,10 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
     // the products above take: the forms of P^-1 over the free columns come
     // from S = I + U' D^-1 U alone (U' P^-1 U = I - S^-1).
     bool small = false;
+    const auto columnTerms = [&](int c) {
+        const int from = columnStart[static_cast<std::size_t>(c)];
+        return Terms(rowsOfColumns.data() + from, static_cast<std::size_t>(columnStart[static_cast<std::size_t>(c + 1)] - from));
+    };
     if (factored) {
         columnStart.assign(static_cast<std::size_t>(columns + 1), 0);
         for (int i = 0; i < v; ++i)
@@ -276,22 +321,17 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
                     f * (1.0 - step.factor.smallInverseForm(unit));
                 continue;
             } else {
-                column.assign(rowsOfColumns.begin() + columnStart[static_cast<std::size_t>(c)],
-                              rowsOfColumns.begin() + columnStart[static_cast<std::size_t>(c + 1)]);
-                if (!step.factor.quadraticFormWithoutSolve(column, form))
-                    solved.add(column, c);
+                factorColumns.push_back(c);
+                const Terms column = columnTerms(c);
                 // A unit pivot alone in its column: D + U U' gives what the
                 // adjustment leaves of f directly.
                 if (c < v && column.size() == 1 && column[0].first == c && column[0].second == 1.0)
                     if (const double kept = step.factor.pivotRemainder(c); kept >= 0.0)
                         out.reconciledVariance[static_cast<std::size_t>(system.columnX[c])] = f * f * kept;
+                continue;
             }
             out.adjustmentVariance[static_cast<std::size_t>(system.columnX[c])] = f * f * form;
         }
-        solved.solve(step.factor, [&](int c, double form) {
-            const double f = varianceOfColumn(system, variance, c);
-            out.adjustmentVariance[static_cast<std::size_t>(system.columnX[c])] = f * f * form;
-        });
     }
     const bool fewFree = freeProducts.size() > 0;
     // In the sparse low-rank form an observable row's g is U t with
@@ -307,11 +347,12 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
         }
         out.yVariance[static_cast<std::size_t>(p)] = result;
     };
-    std::vector<double> owns;  // of the rows whose forms wait for their solves
     std::vector<double> g(static_cast<std::size_t>(std::max(0, v)), 0.0);
     std::vector<int> touched;
     std::vector<std::pair<int, double>> sparseG;
     std::vector<std::pair<int, double>> h;
+    if (factored && !small && !fewFree)
+        owns.assign(static_cast<std::size_t>(system.observableCount), 0.0);
     for (int p = 0; p < system.observableCount; ++p) {
         double own = 0.0;
         touched.clear();
@@ -354,16 +395,65 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
                 for (auto [t, ht] : h)
                     form += hs * freeProducts(s, t) * ht;
         } else if (factored) {
-            if (!step.factor.quadraticFormWithoutSolve(sparseG, form)) {
-                solved.add(sparseG, p);
-                owns.push_back(own);
-                continue;
-            }
+            owns[static_cast<std::size_t>(p)] = own;
+            rowVectors.add(sparseG, columns + p);
+            continue;
         }
         setYVariance(p, own, form);
     }
-    std::size_t next = 0;
-    solved.solve(step.factor, [&](int p, double form) { setYVariance(p, owns[next++], form); });
+
+    // The forms that take a forward solve over the step.factor are taken
+    // together, several solves at once. Those known to take one before the
+    // selected inverse is made run beside it and the forms taken from it,
+    // on threads of their own where they are work enough: the forms with
+    // more pairs than the step.factor's entries (formTakesSolve), and the rows
+    // whose pairs leave the step.factor's pattern, which the selected inverse
+    // would refuse (formLeavesPattern). The others take a solve after it
+    // where it lacks their pairs. Which forms come from the selected
+    // inverse and which from a solve is the same either way, and each
+    // form's value is the same on any thread.
+    Forms early, heldColumns, heldRows, late;
+    for (int c : factorColumns) {
+        const Terms column = columnTerms(c);
+        (step.factor.formTakesSolve(column) ? early : heldColumns).add(column, c);
+    }
+    for (std::size_t k = 0; k < rowVectors.size(); ++k)
+        (step.factor.formTakesSolve(rowVectors.at(k)) ? early : heldRows).add(rowVectors.at(k), rowVectors.place(k));
+    const int workers = step.factor.workers();
+    const bool besideOwn = workers > 1 && step.factor.solveThreads(early.size() + heldRows.size(), workers) > 1;
+    std::vector<char> solvedBeside(heldRows.size(), 0);
+    BesideTask beside;
+    if (besideOwn) {
+        beside.start([&] {
+            std::vector<int> positions;
+            for (std::size_t k = 0; k < heldRows.size(); ++k)
+                if (step.factor.formLeavesPattern(heldRows.at(k), positions)) {
+                    early.add(heldRows.at(k), heldRows.place(k));
+                    solvedBeside[k] = 1;
+                }
+            early.solve(step.factor, workers - 1);
+        });
+    } else {
+        early.solve(step.factor, 1);
+    }
+    heldColumns.takeWithoutSolve(step.factor, workers, late);
+    beside.wait();
+    Forms rows;
+    for (std::size_t k = 0; k < heldRows.size(); ++k)
+        if (!solvedBeside[k])
+            rows.add(heldRows.at(k), heldRows.place(k));
+    rows.takeWithoutSolve(step.factor, workers, late);
+    late.solve(step.factor, workers);
+    const auto take = [&](int place, double form) {
+        if (place < columns) {
+            const double f = varianceOfColumn(system, variance, place);
+            out.adjustmentVariance[static_cast<std::size_t>(system.columnX[place])] = f * f * form;
+        } else {
+            setYVariance(place - columns, owns[static_cast<std::size_t>(place - columns)], form);
+        }
+    };
+    for (const Forms* forms : {&early, &heldColumns, &rows, &late})
+        forms->take(take);
     return KernelStatus::Ok;
 }
 

@@ -1,6 +1,7 @@
 #include "solver/kernel/redundancy_factor.h"
 
 #include "solver/kernel/elimination.h"
+#include "solver/kernel/parallel_work.h"
 #include "solver/kernel/symmetric_layout.h"
 
 #include <algorithm>
@@ -216,9 +217,6 @@ bool RedundancyFactor::factorMatrix(double epsA)
     for (int j = 0; j < v; ++j)
         if (colStart_[static_cast<std::size_t>(j)] < colStart_[static_cast<std::size_t>(j + 1)])
             parent_[static_cast<std::size_t>(j)] = rowIndex_[static_cast<std::size_t>(colStart_[static_cast<std::size_t>(j)])];
-    solveWork_.assign(static_cast<std::size_t>(v), 0.0);
-    solveMark_.assign(static_cast<std::size_t>(v), 0u);
-    solveStamp_ = 0;
     return true;
 }
 
@@ -327,12 +325,12 @@ int RedundancyFactor::findInColumn(int column, int from, int row) const
     return from < end && rowIndex_[static_cast<std::size_t>(from)] == row ? from : -1;
 }
 
-bool RedundancyFactor::selectedQuadraticForm(const std::vector<std::pair<int, double>>& g, double& value) const
+bool RedundancyFactor::selectedQuadraticForm(Terms g, double& value, FormScratch& scratch) const
 {
     // g' P^-1 g = sum of w_p w_q Z(a_p, a_q) over the factor positions a_p of
     // g's rows, w = g scaled; each pair once, found in the column of the
     // smaller position.
-    std::vector<std::pair<int, double>>& terms = selectTerms_;
+    std::vector<std::pair<int, double>>& terms = scratch.terms;
     terms.clear();
     for (auto [i, x] : g)
         terms.emplace_back(permutation_[static_cast<std::size_t>(i)], x * scale_[i]);
@@ -345,7 +343,7 @@ bool RedundancyFactor::selectedQuadraticForm(const std::vector<std::pair<int, do
     // rows past the supernode are searched for once, in its first column,
     // for the run of g's rows that lie in the supernode, and every column of
     // the run finds them at the same distance from its own start.
-    std::vector<int>& past = selectPast_;
+    std::vector<int>& past = scratch.past;
     past.resize(n);
     double sum = 0.0;
     std::size_t runEnd = 0;   // end of the run of terms in the current supernode
@@ -385,15 +383,93 @@ bool RedundancyFactor::selectedQuadraticForm(const std::vector<std::pair<int, do
     return true;
 }
 
-double RedundancyFactor::quadraticForm(const std::vector<std::pair<int, double>>& g) const
+bool RedundancyFactor::formLeavesPattern(Terms g, std::vector<int>& positions) const
+{
+    if (!valid_ || lowRank_ || sparseLowRank_ || g.size() < 2)
+        return false;
+    positions.clear();
+    for (const auto& term : g)
+        positions.push_back(permutation_[static_cast<std::size_t>(term.first)]);
+    std::sort(positions.begin(), positions.end());
+    // selectedQuadraticForm looks for the later rows in this column first
+    // (past its supernode, where every column of the supernode holds the
+    // same rows; within it every column holds all later ones).
+    const int a = positions.front();
+    int pos = colStart_[static_cast<std::size_t>(a)];
+    for (std::size_t q = 1; q < positions.size(); ++q) {
+        pos = findInColumn(a, pos, positions[q]);
+        if (pos < 0)
+            return true;
+    }
+    return false;
+}
+
+double RedundancyFactor::quadraticForm(Terms g) const
 {
     double value = 0.0;
     if (quadraticFormWithoutSolve(g, value))
         return value;
-    return forwardNormSquared(g);
+    if (forward_.empty())
+        forward_.resize(1);
+    return forwardNormSquared(g, forward_.front());
 }
 
-bool RedundancyFactor::quadraticFormWithoutSolve(const std::vector<std::pair<int, double>>& g, double& value) const
+bool RedundancyFactor::formTakesSolve(Terms g) const
+{
+    if (!valid_ || g.empty() || lowRank_ || sparseLowRank_)
+        return false;
+    const double pairs = static_cast<double>(g.size()) * static_cast<double>(g.size());
+    return pairs > 4.0 * static_cast<double>(lower_.size() + diagonal_.size()) + 64.0;
+}
+
+bool RedundancyFactor::quadraticFormWithoutSolve(Terms g, double& value) const
+{
+    if (formScratch_.empty())
+        formScratch_.resize(1);
+    return formWithoutSolve(g, value, formScratch_.front());
+}
+
+void RedundancyFactor::formsWithoutSolve(const std::vector<Terms>& gs, std::vector<double>& values,
+                                         std::vector<char>& taken, int workers) const
+{
+    values.assign(gs.size(), 0.0);
+    taken.assign(gs.size(), 0);
+    // The selected inverse is made first, on the caller's thread (and the
+    // threads it shares its own work among), where a form takes it. A
+    // low-rank form's forms stay on the caller's thread: S's factor has one
+    // scratch. The work of a form: its pairs of rows, a search for each
+    // row's place, and what every form costs (its sort, its supernodes),
+    // measured as about as much as 4,096 of those.
+    double work = 0.0;
+    bool selects = false;
+    for (Terms g : gs) {
+        work += static_cast<double>(g.size()) * static_cast<double>(g.size() + 16) + 4096.0;
+        selects = selects || (!g.empty() && !formTakesSolve(g));
+    }
+    const bool plain = valid_ && !lowRank_ && !sparseLowRank_;
+    if (plain && selects && !selected_)
+        selectInverse();
+    // A thread pays for its start from about this much work on (about a
+    // millisecond): the forms of flow networks stay on the caller's thread.
+    constexpr double kWorkPerThread = 1 << 22;
+    const std::size_t perPiece = shareAnyWork_ ? 1 : 32;
+    const int pieces = static_cast<int>((gs.size() + perPiece - 1) / perPiece);
+    int threads = 1;
+    if (plain)
+        threads = std::clamp(std::min(workers, shareAnyWork_ ? pieces : static_cast<int>(work / kWorkPerThread)), 1,
+                             std::max(1, pieces));
+    if (formScratch_.size() < static_cast<std::size_t>(threads))
+        formScratch_.resize(static_cast<std::size_t>(threads));
+    runOnWorkers(threads, pieces, [&](int worker, int k) {
+        const std::size_t first = static_cast<std::size_t>(k) * perPiece;
+        const std::size_t end = std::min(gs.size(), first + perPiece);
+        FormScratch& scratch = formScratch_[static_cast<std::size_t>(worker)];
+        for (std::size_t q = first; q < end; ++q)
+            taken[q] = formWithoutSolve(gs[q], values[q], scratch) ? 1 : 0;
+    });
+}
+
+bool RedundancyFactor::formWithoutSolve(Terms g, double& value, FormScratch& scratch) const
 {
     value = 0.0;
     if (!valid_ || g.empty())
@@ -416,48 +492,90 @@ bool RedundancyFactor::quadraticFormWithoutSolve(const std::vector<std::pair<int
         value = own - inner_->quadraticForm(projectTerms_);
         return true;
     }
-    const double pairs = static_cast<double>(g.size()) * static_cast<double>(g.size());
-    if (pairs <= 4.0 * static_cast<double>(lower_.size() + diagonal_.size()) + 64.0) {
+    if (!formTakesSolve(g)) {
         if (!selected_)
             selectInverse();
-        if (selectedComplete_ && selectedQuadraticForm(g, value))
+        if (selectedComplete_ && selectedQuadraticForm(g, value, scratch))
             return true;
     }
     value = 0.0;
     return false;
 }
 
-void RedundancyFactor::solvedQuadraticForms(const std::vector<const std::vector<std::pair<int, double>>*>& gs,
-                                            std::vector<double>& values) const
+void RedundancyFactor::solvedQuadraticForms(const std::vector<Terms>& gs, std::vector<double>& values) const
+{
+    solvedQuadraticForms(gs, values, workers_);
+}
+
+void RedundancyFactor::solvedQuadraticForms(const std::vector<Terms>& gs, std::vector<double>& values,
+                                            int workers) const
 {
     values.assign(gs.size(), 0.0);
     if (!valid_ || lowRank_ || sparseLowRank_)
         return;
-    for (std::size_t first = 0; first < gs.size(); first += kForwardLanes)
-        forwardNormsSquared(gs, first, std::min(gs.size(), first + kForwardLanes), values);
+    // kForwardLanes forms a piece; each piece's lanes add what a solve of
+    // their own adds, so the values do not depend on which thread takes a
+    // piece or on which forms share it.
+    const int pieces = static_cast<int>((gs.size() + kForwardLanes - 1) / kForwardLanes);
+    const int threads = solveThreads(gs.size(), workers);
+    if (forward_.size() < static_cast<std::size_t>(threads))
+        forward_.resize(static_cast<std::size_t>(threads));
+    runOnWorkers(threads, pieces, [&](int worker, int k) {
+        const std::size_t first = static_cast<std::size_t>(k) * kForwardLanes;
+        forwardNormsSquared(gs, first, std::min(gs.size(), first + kForwardLanes), values,
+                            forward_[static_cast<std::size_t>(worker)]);
+    });
 }
 
-double RedundancyFactor::forwardNormSquared(const std::vector<std::pair<int, double>>& g) const
+int RedundancyFactor::solveThreads(std::size_t forms, int workers) const
 {
-    if (++solveStamp_ == 0) {
-        std::fill(solveMark_.begin(), solveMark_.end(), 0u);
-        solveStamp_ = 1;
+    // A thread pays for its start (tens of microseconds) from about this
+    // much work on: a multiply-add for each lane.
+    constexpr double kWorkPerThread = 1 << 19;
+    // The low-rank forms take no solve.
+    if (!valid_ || lowRank_ || sparseLowRank_)
+        return 1;
+    const double pieces = std::ceil(static_cast<double>(forms) / kForwardLanes);
+    const double most = pieces * static_cast<double>(lower_.size() + diagonal_.size());
+    const double paid = shareAnyWork_ ? pieces : std::floor(most / kWorkPerThread);
+    return static_cast<int>(std::clamp(std::min({static_cast<double>(workers), pieces, paid}), 1.0, 64.0));
+}
+
+void RedundancyFactor::startSolve(ForwardScratch& scratch) const
+{
+    const std::size_t n = static_cast<std::size_t>(order_);
+    if (scratch.mark.size() != n) {
+        scratch.work.assign(n, 0.0);
+        scratch.lanes.assign(n * kForwardLanes, 0.0);
+        scratch.mark.assign(n, 0u);
+        scratch.stamp = 0;
     }
-    reach_.clear();
+    if (++scratch.stamp == 0) {
+        std::fill(scratch.mark.begin(), scratch.mark.end(), 0u);
+        scratch.stamp = 1;
+    }
+    scratch.reach.clear();
+}
+
+double RedundancyFactor::forwardNormSquared(Terms g, ForwardScratch& scratch) const
+{
+    startSolve(scratch);
+    unsigned* const mark = scratch.mark.data();
+    const unsigned stamp = scratch.stamp;
+    std::vector<int>& reach = scratch.reach;
+    double* const work = scratch.work.data();
     for (auto [i, x] : g) {
         int j = permutation_[static_cast<std::size_t>(i)];
-        solveWork_[static_cast<std::size_t>(j)] += x * scale_[i];
-        for (; j >= 0 && solveMark_[static_cast<std::size_t>(j)] != solveStamp_;
-             j = parent_[static_cast<std::size_t>(j)]) {
-            solveMark_[static_cast<std::size_t>(j)] = solveStamp_;
-            reach_.push_back(j);
+        work[j] += x * scale_[i];
+        for (; j >= 0 && mark[j] != stamp; j = parent_[static_cast<std::size_t>(j)]) {
+            mark[j] = stamp;
+            reach.push_back(j);
         }
     }
     // The columns are taken in increasing order, so that every entry and the
     // sum take their terms in the same order whatever g is. A reach that
     // covers much of the factor is met in that order by walking the marks
     // from its lowest column, which costs less than sorting it.
-    double* const work = solveWork_.data();
     const int* const start = colStart_.data();
     const int* const rows = rowIndex_.data();
     const double* const values = lower_.data();
@@ -470,24 +588,22 @@ double RedundancyFactor::forwardNormSquared(const std::vector<std::pair<int, dou
             work[rows[t]] -= values[t] * z;
     };
     const int n = order_;
-    const std::size_t reached = reach_.size();
+    const std::size_t reached = reach.size();
     if (reached > 0 && reached * 16 >= static_cast<std::size_t>(n)) {
-        const int lowest = *std::min_element(reach_.begin(), reach_.end());
-        const unsigned* const mark = solveMark_.data();
-        const unsigned stamp = solveStamp_;
+        const int lowest = *std::min_element(reach.begin(), reach.end());
         for (int j = lowest; j < n; ++j)
             if (mark[j] == stamp)
                 eliminateColumn(j);
     } else {
-        std::sort(reach_.begin(), reach_.end());
-        for (int j : reach_)
+        std::sort(reach.begin(), reach.end());
+        for (int j : reach)
             eliminateColumn(j);
     }
     return sum;
 }
 
-void RedundancyFactor::forwardNormsSquared(const std::vector<const std::vector<std::pair<int, double>>*>& gs,
-                                           std::size_t first, std::size_t end, std::vector<double>& values) const
+void RedundancyFactor::forwardNormsSquared(const std::vector<Terms>& gs, std::size_t first, std::size_t end,
+                                           std::vector<double>& values, ForwardScratch& scratch) const
 {
     // The lanes of one forward solve each: a lane takes at a column outside
     // its own reach a zero, which changes none of its sums (its entries
@@ -495,21 +611,18 @@ void RedundancyFactor::forwardNormsSquared(const std::vector<const std::vector<s
     // adds the terms that forwardNormSquared adds for it, in the same order.
     constexpr int lanes = kForwardLanes;
     const int n = order_;
-    lanesWork_.resize(static_cast<std::size_t>(n) * lanes, 0.0);
-    if (++solveStamp_ == 0) {
-        std::fill(solveMark_.begin(), solveMark_.end(), 0u);
-        solveStamp_ = 1;
-    }
-    double* const work = lanesWork_.data();
-    reach_.clear();
+    startSolve(scratch);
+    unsigned* const mark = scratch.mark.data();
+    const unsigned stamp = scratch.stamp;
+    std::vector<int>& reach = scratch.reach;
+    double* const work = scratch.lanes.data();
     for (std::size_t k = first; k < end; ++k)
-        for (auto [i, x] : *gs[k]) {
+        for (auto [i, x] : gs[k]) {
             int j = permutation_[static_cast<std::size_t>(i)];
             work[static_cast<std::size_t>(j) * lanes + (k - first)] += x * scale_[i];
-            for (; j >= 0 && solveMark_[static_cast<std::size_t>(j)] != solveStamp_;
-                 j = parent_[static_cast<std::size_t>(j)]) {
-                solveMark_[static_cast<std::size_t>(j)] = solveStamp_;
-                reach_.push_back(j);
+            for (; j >= 0 && mark[j] != stamp; j = parent_[static_cast<std::size_t>(j)]) {
+                mark[j] = stamp;
+                reach.push_back(j);
             }
         }
     const int* const start = colStart_.data();
@@ -532,14 +645,14 @@ void RedundancyFactor::forwardNormsSquared(const std::vector<const std::vector<s
                 to[r] -= l * z[r];
         }
     };
-    if (reach_.size() * 16 >= static_cast<std::size_t>(n)) {
-        const int lowest = *std::min_element(reach_.begin(), reach_.end());
+    if (reach.size() * 16 >= static_cast<std::size_t>(n)) {
+        const int lowest = *std::min_element(reach.begin(), reach.end());
         for (int j = lowest; j < n; ++j)
-            if (solveMark_[static_cast<std::size_t>(j)] == solveStamp_)
+            if (mark[j] == stamp)
                 eliminateColumn(j);
     } else {
-        std::sort(reach_.begin(), reach_.end());
-        for (int j : reach_)
+        std::sort(reach.begin(), reach.end());
+        for (int j : reach)
             eliminateColumn(j);
     }
     for (std::size_t k = first; k < end; ++k)

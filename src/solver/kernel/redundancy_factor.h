@@ -30,6 +30,7 @@
 
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace voran::engine {
@@ -106,16 +107,43 @@ public:
     // once per factor, without the inverse's arithmetic. Not for concurrent
     // use of one factor.
     bool selectedInverseComplete() const;
-    // g' P^-1 g for a sparse g given as (redundancy row, value) pairs. Not
-    // for concurrent use of one factor.
-    double quadraticForm(const std::vector<std::pair<int, double>>& g) const;
+    // A sparse vector over the redundancy rows: (redundancy row, value) pairs.
+    using Terms = std::span<const std::pair<int, double>>;
+    // g' P^-1 g for a sparse g. Not for concurrent use of one factor.
+    double quadraticForm(Terms g) const;
     // The same where it comes without a forward solve over the factor (from
     // the selected inverse or a low-rank form): false, and `value` 0, where
     // it takes one; solvedQuadraticForms gives those several at a time, each
     // to the last bit as quadraticForm gives it.
-    bool quadraticFormWithoutSolve(const std::vector<std::pair<int, double>>& g, double& value) const;
-    void solvedQuadraticForms(const std::vector<const std::vector<std::pair<int, double>>*>& gs,
-                              std::vector<double>& values) const;
+    bool quadraticFormWithoutSolve(Terms g, double& value) const;
+    // The same for every gs[k] into values[k], taken[k] 1 where it came
+    // without a solve. The forms from the selected inverse share at most
+    // `workers` threads (the caller's among them) where they are work
+    // enough to pay for them; every value is the same for every count.
+    void formsWithoutSolve(const std::vector<Terms>& gs, std::vector<double>& values, std::vector<char>& taken,
+                           int workers) const;
+    // True where quadraticFormWithoutSolve takes no form from the selected
+    // inverse, whatever it holds (g has more pairs than the factor entries):
+    // such a form is known to take a solve before the selected inverse is
+    // made, and may be solved beside it.
+    bool formTakesSolve(Terms g) const;
+    // True where a pair of g's rows lies outside the factor's pattern in the
+    // column of the row that comes first in the factor's order: the
+    // selected inverse then gives no form of g (quadraticFormWithoutSolve
+    // is false). It reads the pattern alone, so it may run while the
+    // selected inverse and its forms are being taken; `positions` is the
+    // caller's scratch.
+    bool formLeavesPattern(Terms g, std::vector<int>& positions) const;
+    // The forms share at most `workers` threads (the caller's among them;
+    // by default workers()) where they are work enough to pay for them;
+    // every value is the same for every count. One call at a time per
+    // factor; the selected inverse and its forms may be taken meanwhile.
+    void solvedQuadraticForms(const std::vector<Terms>& gs, std::vector<double>& values) const;
+    void solvedQuadraticForms(const std::vector<Terms>& gs, std::vector<double>& values, int workers) const;
+    // How many of `workers` threads `forms` forward solves pay for, by the
+    // most work they may take (every entry of the factor for every piece of
+    // kForwardLanes forms); 1 for the small factors of flow networks.
+    int solveThreads(std::size_t forms, int workers) const;
     // The sparse low-rank form only (0 otherwise): t' S^-1 t for its small
     // matrix S = I + U' D^-1 U, t given as (column of U, value) pairs, the
     // columns of U being the redundancy rows' non-pivot columns in order.
@@ -166,7 +194,7 @@ private:
     // permutation_ for a pattern not ordered before.
     void order();
     // h = U' D^-1 g as (column, value) pairs, for the sparse low-rank form.
-    void projectOntoColumns(const std::vector<std::pair<int, double>>& g, std::vector<std::pair<int, double>>& h) const;
+    void projectOntoColumns(Terms g, std::vector<std::pair<int, double>>& h) const;
     // Sorts the factor's column stored at [from, end) by rows.
     void sortColumn(int from, int end);
     // True when matrix_ has the pattern that permutation_ was found for.
@@ -207,15 +235,38 @@ private:
     // Position of `row` in the factor's column `column`, searched from
     // position `from` on; -1 when the column has no such row.
     int findInColumn(int column, int from, int row) const;
+    // Scratch of the forms from the selected inverse, one for every thread
+    // that takes part in them: g's terms in the factor's order, and the
+    // places of its rows past a supernode.
+    struct alignas(64) FormScratch {
+        std::vector<std::pair<int, double>> terms;
+        std::vector<int> past;
+    };
     // g' P^-1 g from the selected inverse; false when a pair of g's rows
     // lies outside the factor's pattern.
-    bool selectedQuadraticForm(const std::vector<std::pair<int, double>>& g, double& value) const;
+    bool selectedQuadraticForm(Terms g, double& value, FormScratch& scratch) const;
+    // quadraticFormWithoutSolve with the scratch of one thread; the selected
+    // inverse, where it is taken, must have been made.
+    bool formWithoutSolve(Terms g, double& value, FormScratch& scratch) const;
+    // Scratch of the forward solves, one for every thread that takes part in
+    // them; the factor's columns are only read. Sized for the factor's order
+    // on first use: its work entries are zeros between solves, and a mark
+    // equals the stamp only within the solve that set it.
+    struct alignas(64) ForwardScratch {
+        std::vector<double> work;    // one entry per row
+        std::vector<double> lanes;   // kForwardLanes entries per row
+        std::vector<unsigned> mark;  // the stamp of the last solve that reached a column
+        std::vector<int> reach;
+        unsigned stamp = 0;
+    };
     // |L^-1 g|^2 by a forward solve over the rows the sparse g reaches.
-    double forwardNormSquared(const std::vector<std::pair<int, double>>& g) const;
+    double forwardNormSquared(Terms g, ForwardScratch& scratch) const;
     // The same for gs[first..end) at once, at most kForwardLanes, into values.
     static constexpr std::size_t kForwardLanes = 4;
-    void forwardNormsSquared(const std::vector<const std::vector<std::pair<int, double>>*>& gs, std::size_t first,
-                             std::size_t end, std::vector<double>& values) const;
+    void forwardNormsSquared(const std::vector<Terms>& gs, std::size_t first, std::size_t end,
+                             std::vector<double>& values, ForwardScratch& scratch) const;
+    // A new stamp of `scratch` for one solve, its reach emptied.
+    void startSolve(ForwardScratch& scratch) const;
 
     bool valid_ = false;
     int order_ = 0;
@@ -259,6 +310,8 @@ private:
     std::shared_ptr<SupernodalCholesky> blocks_;
     BlockChoice blocksWhere_ = kNoBlocks;
     int workers_ = 1;
+    // The kernel tests share even the smallest forms among the workers.
+    bool shareAnyWork_ = false;
     bool byBlocks_ = false;
     std::vector<int> permutation_;  // row of P -> row of the factor
     Matrix permuted_;               // scaled P in the factor's order, upper triangle
@@ -283,11 +336,8 @@ private:
     std::vector<double> lower_, diagonal_;
     mutable std::vector<double> inverseLower_, inverseDiagonal_;
     std::vector<int> parent_;  // elimination tree of the factor
-    // Scratch of the forward solve: the factor is used by one caller at a time.
-    mutable std::vector<double> solveWork_;
-    mutable std::vector<double> lanesWork_;  // kForwardLanes entries per row, zeros between solves
-    mutable std::vector<unsigned> solveMark_;
-    mutable std::vector<int> reach_;
+    // The forward solves' scratch, the first for a solve on its own.
+    mutable std::vector<ForwardScratch> forward_;
     // Columns of the factor that hold the same rows below their diagonal
     // block (a supernode: superFirst_[s] .. superFirst_[s+1]-1) and the
     // supernode of every column, for the selected inverse and the quadratic
@@ -295,9 +345,8 @@ private:
     // of the supernodes below it (see placeSupernodeRows).
     mutable std::vector<int> superFirst_, superOf_;
     mutable std::vector<int> selectPlace_, selectRunBase_, selectRunStart_;
-    mutable std::vector<std::pair<int, double>> selectTerms_;
-    mutable std::vector<int> selectPast_;  // places of a quadratic form's rows past a supernode
-    mutable unsigned solveStamp_ = 0;
+    // The forms' scratch, the first for a form on its own.
+    mutable std::vector<FormScratch> formScratch_;
     mutable bool selected_ = false;
     mutable bool placed_ = false;  // placeSupernodeRows has run for this factor
     mutable bool selectedComplete_ = true;

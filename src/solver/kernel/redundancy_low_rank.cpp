@@ -221,8 +221,7 @@ double RedundancyFactor::smallInverseForm(const std::vector<std::pair<int, doubl
     return inner_->quadraticForm(t);
 }
 
-void RedundancyFactor::projectOntoColumns(const std::vector<std::pair<int, double>>& g,
-                                          std::vector<std::pair<int, double>>& h) const
+void RedundancyFactor::projectOntoColumns(Terms g, std::vector<std::pair<int, double>>& h) const
 {
     projectTouched_.clear();
     for (auto [i, x] : g) {

@@ -36,9 +36,6 @@ bool RedundancyFactor::factorBySupernodes(double epsA)
         if (!(d * d >= epsA))
             return false;
     }
-    solveWork_.assign(static_cast<std::size_t>(v), 0.0);
-    solveMark_.assign(static_cast<std::size_t>(v), 0u);
-    solveStamp_ = 0;
     return true;
 }
 
