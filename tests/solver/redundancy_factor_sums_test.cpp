@@ -127,6 +127,21 @@ struct RedundancyFactorProbe {
     }
 
     void selectInverse() const { f.selectInverse(); }
+    // The same with the work shared among the factor's workers however
+    // little of it there is, a supernode with `teamShare` of the work or
+    // more by blocks of rows.
+    void selectInverseShared(double teamShare) const { f.selectInverse(0.0, teamShare); }
+    static constexpr double kTeamShare = RedundancyFactor::kSelectTeamShare;
+    // The places of the supernodes' rows found again, on the factor's
+    // workers however few entries it has.
+    void placeShared() const { f.placeSupernodeRows(0); }
+    std::vector<int> places() const
+    {
+        std::vector<int> all = f.selectPlace_;
+        all.insert(all.end(), f.selectRunBase_.begin(), f.selectRunBase_.end());
+        all.insert(all.end(), f.selectRunStart_.begin(), f.selectRunStart_.end());
+        return all;
+    }
     bool complete() const { return f.selectedComplete_; }
     const std::vector<double>& inverseLower() const { return f.inverseLower_; }
     const std::vector<double>& inverseDiagonal() const { return f.inverseDiagonal_; }
@@ -376,6 +391,39 @@ TEST(RedundancyFactorSums, FormsAndVariancesAreTheSameOnAnyNumberOfThreads)
             EXPECT_EQ(shared.yVariance, serial.yVariance) << c.seed << " " << workers;
             EXPECT_EQ(shared.negativeVarianceCount, serial.negativeVarianceCount) << c.seed << " " << workers;
         }
+    }
+}
+
+// Meshes whose factors' supernodes branch into several subtrees, some
+// larger than a piece of one worker's share, some smaller; the tallest
+// supernodes hold several blocks of rows.
+const MeshCase kSharedMeshes[] = {
+    {300, 1, 21u}, {600, 2, 22u}, {700, 3, 23u}, {1000, 1, 24u},
+};
+
+TEST(RedundancyFactorSums, SelectedInverseOnSeveralWorkersIsTheSerialOneToTheLastBit)
+{
+    EXPECT_FALSE(RedundancyFactor().selectedInverseComplete());
+    for (const MeshCase& c : kSharedMeshes) {
+        Factored m;
+        factorMesh(mesh(c), m);
+        const RedundancyFactorProbe probe{m.step.factor};
+        EXPECT_TRUE(m.step.factor.selectedInverseComplete()) << c.seed;
+        probe.selectInverse();
+        const std::vector<double> lower = probe.inverseLower();
+        const std::vector<double> diagonal = probe.inverseDiagonal();
+        const std::vector<int> places = probe.places();
+        // Supernodes alone only, the default share, every tall one by rows.
+        for (const double teamShare : {2.0, RedundancyFactorProbe::kTeamShare, 0.0})
+            for (const int workers : {1, 2, 3, 4}) {
+                m.step.factor.setWorkers(workers);
+                probe.placeShared();
+                ASSERT_EQ(probe.places(), places) << c.seed << ", " << workers << " workers";
+                probe.selectInverseShared(teamShare);
+                ASSERT_TRUE(probe.complete()) << c.seed;
+                EXPECT_EQ(probe.inverseLower(), lower) << c.seed << ", " << workers << " workers, " << teamShare;
+                EXPECT_EQ(probe.inverseDiagonal(), diagonal) << c.seed << ", " << workers << " workers, " << teamShare;
+            }
     }
 }
 

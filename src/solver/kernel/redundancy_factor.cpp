@@ -25,6 +25,7 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
     lowRank_ = false;
     sparseLowRank_ = false;
     selected_ = false;
+    placed_ = false;
     selectedComplete_ = true;
     order_ = std::max(0, system.redundancy);
     const int v = order_;

@@ -100,6 +100,13 @@ public:
 
     // P^-1 b (b indexed by redundancy row 0..order-1); 0 without a valid factor.
     Eigen::VectorXd solve(const Eigen::VectorXd& b) const;
+    // True when the selected inverse of the sparse factor holds every pair
+    // of rows of each of its columns (as the pattern of a factor always
+    // does), so that quadraticFormWithoutSolve takes the forms over such rows
+    // from it; false without a sparse factor. Finds the places of the pairs,
+    // once per factor, without the inverse's arithmetic. Not for concurrent
+    // use of one factor.
+    bool selectedInverseComplete() const;
     // A sparse vector over the redundancy rows: (redundancy row, value) pairs.
     using Terms = std::span<const std::pair<int, double>>;
     // g' P^-1 g for a sparse g. Not for concurrent use of one factor.
@@ -193,9 +200,36 @@ private:
     // True when matrix_ has the pattern that permutation_ was found for.
     bool samePatternAsAnalysed() const;
     // The selected inverse (redundancy_selected_inverse.cpp), one column
-    // of supernode s after the other.
-    void selectInverse() const;
-    void selectColumn(int s, int height, int c) const;
+    // of supernode s after the other, the supernodes of disjoint subtrees on
+    // up to workers() threads, each with its own scratch.
+    struct SelectScratch {
+        std::vector<double> weight, sum;
+    };
+    // From this many multiply-adds on (the sum over the columns of m(m+1),
+    // m their rows below the diagonal) the work is shared: below it,
+    // starting threads costs more than they save (the P of flow networks).
+    static constexpr double kSelectSharedFrom = 2.0e6;
+    // A supernode that holds at least this share of the work is shared
+    // among the workers by blocks of rows when it is ready.
+    static constexpr double kSelectTeamShare = 1.0 / 32.0;
+    void selectInverse(double sharedFrom = kSelectSharedFrom, double teamShare = kSelectTeamShare) const;
+    void selectColumn(int s, int height, int c, SelectScratch& scratch) const;
+    // One supernode's columns shared among workers by blocks of rows
+    // (redundancy_selected_rows.cpp): whether that pays for a supernode of
+    // `height` rows, its start, a block's share of a column, and a worker's
+    // part: the blocks it finds ready, until none is; 1 when it finished the
+    // supernode's last column, 0 when it took a block, -1 when none was ready.
+    struct RowTeam;
+    static bool teamPays(int height);
+    std::shared_ptr<RowTeam> startTeam(int s, int height) const;
+    void teamRows(const RowTeam& team, int c, int from, int to) const;
+    void teamDiagonal(const RowTeam& team, int c) const;
+    int takePartInTeam(RowTeam& team) const;
+    // The supernodes and the places of their rows in the columns below them,
+    // on the workers from so many entries of the factor on; sets
+    // selectedComplete_.
+    static constexpr std::size_t kPlaceSharedFrom = 50'000;
+    void placeSupernodeRows(std::size_t sharedFrom = kPlaceSharedFrom) const;
     // superFirst_ and superOf_ from the factor's pattern.
     void findSupernodes() const;
     // Position of `row` in the factor's column `column`, searched from
@@ -304,17 +338,17 @@ private:
     std::vector<int> parent_;  // elimination tree of the factor
     // The forward solves' scratch, the first for a solve on its own.
     mutable std::vector<ForwardScratch> forward_;
-    mutable std::vector<double> selectWeight_, selectSum_;
     // Columns of the factor that hold the same rows below their diagonal
     // block (a supernode: superFirst_[s] .. superFirst_[s+1]-1) and the
     // supernode of every column, for the selected inverse and the quadratic
     // forms taken from it; with the places of a supernode's rows among those
-    // of the supernodes below it.
+    // of the supernodes below it (see placeSupernodeRows).
     mutable std::vector<int> superFirst_, superOf_;
-    mutable std::vector<int> selectPlace_, selectRunBase_;
+    mutable std::vector<int> selectPlace_, selectRunBase_, selectRunStart_;
     // The forms' scratch, the first for a form on its own.
     mutable std::vector<FormScratch> formScratch_;
     mutable bool selected_ = false;
+    mutable bool placed_ = false;  // placeSupernodeRows has run for this factor
     mutable bool selectedComplete_ = true;
 };
 

@@ -188,6 +188,7 @@ bool RedundancyFactor::factorSparseLowRank(const EliminatedSystem& system, const
     inner_->order_ = k;
     IdentityPlusGramLower(sparseU_, sparseURows_, lowDiagonal_.cwiseSqrt().cwiseInverse(), gram_, inner_->matrix_);
     inner_->selected_ = false;
+    inner_->placed_ = false;
     inner_->selectedComplete_ = true;
     if (!inner_->factorMatrix(epsA))
         return false;

@@ -2,8 +2,17 @@
 // factor, from which the variances take their quadratic forms.
 #include "solver/kernel/redundancy_factor.h"
 
+#include "solver/kernel/parallel_work.h"
+
 #include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <type_traits>
+#include <vector>
 
 namespace voran::engine {
 
@@ -89,6 +98,185 @@ void fourRows(double* inverse, const double* weight, double* sum, int t, int m, 
     st[3] = st3;
 }
 
+// The factor's supernodes as a tree: the parent of a supernode is the
+// supernode of its last column's first row below the diagonal (that
+// column's parent in the elimination tree), and every row of a supernode's
+// columns lies in the supernode itself or in one of its ancestors.
+struct SupernodeTree {
+    SupernodeTree(const std::vector<int>& superFirst, const std::vector<int>& superOf,
+                  const std::vector<int>& colStart, const std::vector<int>& rowIndex)
+    {
+        const int supernodes = static_cast<int>(superFirst.size()) - 1;
+        const auto size = static_cast<std::size_t>(supernodes);
+        std::vector<int> parent(size, -1);
+        height.resize(size);
+        work.resize(size);
+        childStart.assign(size + 1, 0);
+        for (int s = 0; s < supernodes; ++s) {
+            const int f = superFirst[static_cast<std::size_t>(s)];
+            const int last = superFirst[static_cast<std::size_t>(s + 1)] - 1;
+            const int h = 1 + colStart[static_cast<std::size_t>(f + 1)] - colStart[static_cast<std::size_t>(f)];
+            height[static_cast<std::size_t>(s)] = h;
+            tallest = std::max(tallest, h);
+            // Column c of the supernode has m = h - c - 1 rows below its
+            // diagonal: m (m - 1) multiply-adds for its pairs, 2 m for the rest.
+            double own = 0.0;
+            for (int m = h - (last - f) - 1; m < h; ++m)
+                own += static_cast<double>(m) * (m + 1);
+            work[static_cast<std::size_t>(s)] = own;
+            total += own;
+            if (colStart[static_cast<std::size_t>(last)] < colStart[static_cast<std::size_t>(last + 1)]) {
+                const int p = superOf[static_cast<std::size_t>(rowIndex[static_cast<std::size_t>(colStart[static_cast<std::size_t>(last)])])];
+                parent[static_cast<std::size_t>(s)] = p;
+                ++childStart[static_cast<std::size_t>(p + 1)];
+            } else {
+                roots.push_back(s);
+            }
+        }
+        for (std::size_t s = 0; s < size; ++s)
+            childStart[s + 1] += childStart[s];
+        children.resize(static_cast<std::size_t>(childStart[size]));
+        std::vector<int> fill(childStart.begin(), childStart.end() - 1);
+        for (int s = 0; s < supernodes; ++s)
+            if (const int p = parent[static_cast<std::size_t>(s)]; p >= 0)
+                children[static_cast<std::size_t>(fill[static_cast<std::size_t>(p)]++)] = s;
+        // A parent comes after its children.
+        below = work;
+        longest = work;
+        for (int s = 0; s < supernodes; ++s)
+            if (const int p = parent[static_cast<std::size_t>(s)]; p >= 0) {
+                below[static_cast<std::size_t>(p)] += below[static_cast<std::size_t>(s)];
+                longest[static_cast<std::size_t>(p)] = std::max(longest[static_cast<std::size_t>(p)],
+                                                                work[static_cast<std::size_t>(p)] + longest[static_cast<std::size_t>(s)]);
+            }
+    }
+
+    std::vector<int> height;      // rows of the supernode's first column, with itself
+    std::vector<int> childStart;  // the children of s: children[childStart[s] .. childStart[s + 1])
+    std::vector<int> children;
+    std::vector<int> roots;
+    std::vector<double> work;     // multiply-adds of the supernode's own columns
+    std::vector<double> below;    // of its subtree
+    std::vector<double> longest;  // of the longest path from it down to a leaf
+    double total = 0.0;
+    int tallest = 0;
+};
+
+// A subtree goes to one thread whole below 1/kSelectPiecesPerWorker of a
+// worker's share of the work.
+constexpr double kSelectPiecesPerWorker = 32.0;
+// The places of the supernodes' rows are found in so many pieces a worker,
+// each taking every so many supernodes in turn.
+constexpr int kPlacePiecesAWorker = 4;
+
+// Runs alone(worker, s) for every supernode s on `threads` threads, each
+// after its parent's has returned: of the supernodes ready, the one with the
+// longest path below it first; a subtree of less than `grain` multiply-adds
+// whole on one thread, every supernode before its children. A supernode that
+// `shared` takes is started by start(s) and done by every worker that finds
+// it, through takePart(team) (see RedundancyFactor::takePartInTeam), before
+// they take another.
+template <class Team, class Alone, class Shared, class Start, class TakePart>
+void runDownTheTree(const SupernodeTree& tree, int threads, double grain, const Alone& alone, const Shared& shared,
+                    const Start& start, const TakePart& takePart)
+{
+    std::mutex lock;
+    std::condition_variable readyOrDone;
+    std::vector<int> ready(tree.roots);
+    ready.reserve(tree.work.size());
+    const auto shorter = [&](int a, int b) {
+        return tree.longest[static_cast<std::size_t>(a)] < tree.longest[static_cast<std::size_t>(b)];
+    };
+    std::make_heap(ready.begin(), ready.end(), shorter);
+    std::vector<std::pair<int, std::shared_ptr<Team>>> teams;  // started and not finished
+    int open = static_cast<int>(ready.size());  // ready, running or in teams
+    bool stopped = false;                      // a worker failed
+    auto childrenReady = [&](int s) {
+        for (int k = tree.childStart[static_cast<std::size_t>(s)]; k < tree.childStart[static_cast<std::size_t>(s + 1)]; ++k) {
+            ready.push_back(tree.children[static_cast<std::size_t>(k)]);
+            std::push_heap(ready.begin(), ready.end(), shorter);
+            ++open;
+        }
+    };
+    runOnWorkers(threads, threads, [&](int worker, int) {
+        std::vector<int> subtree;
+        subtree.reserve(tree.work.size());
+        bool teamsIdle = false;  // the last look at the teams found nothing ready
+        std::unique_lock<std::mutex> held(lock);
+        try {
+            for (;;) {
+                readyOrDone.wait(held, [&] { return !ready.empty() || !teams.empty() || open == 0 || stopped; });
+                if (open == 0 || stopped)
+                    return;
+                if (!teams.empty() && (ready.empty() || !teamsIdle)) {
+                    bool any = false;
+                    for (std::size_t k = 0; k < teams.size();) {
+                        const auto [s, team] = teams[k];
+                        held.unlock();
+                        const int part = takePart(*team);
+                        held.lock();
+                        any = any || part >= 0;
+                        if (part == 1) {
+                            teams.erase(std::find_if(teams.begin(), teams.end(), [&](const auto& t) { return t.first == s; }));
+                            --open;
+                            childrenReady(s);
+                            readyOrDone.notify_all();
+                        } else {
+                            ++k;
+                        }
+                    }
+                    teamsIdle = !any;
+                    if (teamsIdle && ready.empty()) {
+                        held.unlock();
+                        std::this_thread::yield();
+                        held.lock();
+                    }
+                    continue;
+                }
+                teamsIdle = false;
+                if (ready.empty())
+                    continue;
+                std::pop_heap(ready.begin(), ready.end(), shorter);
+                const int s = ready.back();
+                ready.pop_back();
+                if (shared(s)) {
+                    held.unlock();
+                    std::shared_ptr<Team> team = start(s);
+                    held.lock();
+                    teams.emplace_back(s, std::move(team));
+                    readyOrDone.notify_all();
+                    continue;
+                }
+                const bool whole = tree.below[static_cast<std::size_t>(s)] < grain;
+                held.unlock();
+                if (whole) {
+                    subtree.assign(1, s);
+                    while (!subtree.empty()) {
+                        const int x = subtree.back();
+                        subtree.pop_back();
+                        alone(worker, x);
+                        for (int k = tree.childStart[static_cast<std::size_t>(x)]; k < tree.childStart[static_cast<std::size_t>(x + 1)]; ++k)
+                            subtree.push_back(tree.children[static_cast<std::size_t>(k)]);
+                    }
+                } else {
+                    alone(worker, s);
+                }
+                held.lock();
+                --open;
+                if (!whole)
+                    childrenReady(s);
+                readyOrDone.notify_all();
+            }
+        } catch (...) {
+            if (!held.owns_lock())
+                held.lock();
+            stopped = true;
+            readyOrDone.notify_all();
+            throw;
+        }
+    });
+}
+
 }  // namespace
 
 void RedundancyFactor::findSupernodes() const
@@ -115,66 +303,159 @@ void RedundancyFactor::findSupernodes() const
     superFirst_.push_back(n);
 }
 
-void RedundancyFactor::selectInverse() const
+bool RedundancyFactor::selectedInverseComplete() const
 {
-    // Z = P^-1 on the pattern of the factor, column by column from the last:
-    // Z(r, j) = -sum over k of Z(r, k) L(k, j) / L(j, j) for the rows r, k of
-    // column j. Every pair of those rows is in the pattern of the column of
-    // the smaller one. The rows of a supernode's columns are R, the rows of
-    // its first column with that column itself: column j of it holds R from
-    // j's own place on. So the place of a row of R in a column of the same
-    // supernode is its place in R less the column's, and its place in a
-    // column of a supernode further down follows from its place among that
-    // supernode's rows, found once for all columns of R's supernode.
-    selected_ = true;
+    if (!valid_ || lowRank_ || sparseLowRank_)
+        return false;
+    if (!placed_)
+        placeSupernodeRows();
+    return selectedComplete_;
+}
+
+void RedundancyFactor::placeSupernodeRows(std::size_t sharedFrom) const
+{
+    // The rows of a supernode's columns are R, the rows of its first column
+    // with that column itself: column j of it holds R from j's own place on.
+    // So the place of a row of R in a column of the same supernode is its
+    // place in R less the column's, and its place in a column of a supernode
+    // further down follows from its place among that supernode's rows, found
+    // here once for all columns of R's supernode. For the rows of R below the
+    // supernode's own columns, grouped by the supernode T they are columns
+    // of: the places in T's rows of R's rows from the group's first on (in
+    // selectPlace_, at the group's base + that row's place in R; the base of
+    // R[k] at selectRunBase_[selectRunStart_[s] + k - width]). A row that T
+    // lacks leaves the selected inverse incomplete.
+    placed_ = true;
     selectedComplete_ = true;
-    const int n = order_;
-    inverseLower_.assign(lower_.size(), 0.0);
-    inverseDiagonal_.assign(static_cast<std::size_t>(n), 0.0);
     findSupernodes();
-    // For the rows of R below the supernode's own columns, grouped by the
-    // supernode T they are columns of: the places in T's rows of R's rows
-    // from the group's first on (in `place`, at runBase[k] + that row's
-    // place in R, for every place k of the group).
     std::vector<int>& place = selectPlace_;
     std::vector<int>& runBase = selectRunBase_;
+    std::vector<int>& runStart = selectRunStart_;
     const int supernodes = static_cast<int>(superFirst_.size()) - 1;
-    for (int s = supernodes - 1; s >= 0; --s) {
+    // Where each supernode's places and bases go: their counts follow from
+    // the groups alone, so the supernodes may then be placed in any order.
+    std::vector<int> placeStart(static_cast<std::size_t>(supernodes + 1), 0);
+    runStart.assign(static_cast<std::size_t>(supernodes + 1), 0);
+    for (int s = 0; s < supernodes; ++s) {
         const int f = superFirst_[static_cast<std::size_t>(s)];
         const int width = superFirst_[static_cast<std::size_t>(s + 1)] - f;
         // R[k] = below[k - 1] for k >= 1.
         const int* below = rowIndex_.data() + colStart_[static_cast<std::size_t>(f)];
         const int height = 1 + colStart_[static_cast<std::size_t>(f + 1)] - colStart_[static_cast<std::size_t>(f)];
-        place.clear();
-        runBase.assign(static_cast<std::size_t>(height), 0);
+        int count = 0;
+        for (int k = width; k < height;) {
+            count += height - k;
+            const int endT = superFirst_[static_cast<std::size_t>(superOf_[static_cast<std::size_t>(below[k - 1])] + 1)];
+            while (k < height && below[k - 1] < endT)
+                ++k;
+        }
+        runStart[static_cast<std::size_t>(s + 1)] = runStart[static_cast<std::size_t>(s)] + height - width;
+        placeStart[static_cast<std::size_t>(s + 1)] = placeStart[static_cast<std::size_t>(s)] + count;
+    }
+    place.resize(static_cast<std::size_t>(placeStart.back()));
+    runBase.resize(static_cast<std::size_t>(runStart.back()));
+    // False where a row of the supernode lacks in the supernode below it.
+    auto placeRows = [&](int s) {
+        const int f = superFirst_[static_cast<std::size_t>(s)];
+        const int width = superFirst_[static_cast<std::size_t>(s + 1)] - f;
+        const int* below = rowIndex_.data() + colStart_[static_cast<std::size_t>(f)];
+        const int height = 1 + colStart_[static_cast<std::size_t>(f + 1)] - colStart_[static_cast<std::size_t>(f)];
+        const int runs = runStart[static_cast<std::size_t>(s)];
+        int placed = placeStart[static_cast<std::size_t>(s)];
         for (int k = width; k < height;) {
             const int t = superOf_[static_cast<std::size_t>(below[k - 1])];
             const int first = superFirst_[static_cast<std::size_t>(t)];
             const int* rowsT = rowIndex_.data() + colStart_[static_cast<std::size_t>(first)];
             const int heightT = 1 + colStart_[static_cast<std::size_t>(first + 1)] - colStart_[static_cast<std::size_t>(first)];
-            const int base = static_cast<int>(place.size()) - k;
+            const int base = placed - k;
             int q = below[k - 1] - first;
             for (int r = k; r < height; ++r) {
                 const int wanted = below[r - 1];
                 while (q < heightT && (q == 0 ? first : rowsT[q - 1]) < wanted)
                     ++q;
-                if (q == heightT || (q == 0 ? first : rowsT[q - 1]) != wanted) {
-                    selectedComplete_ = false;
-                    return;
-                }
-                place.push_back(q);
+                if (q == heightT || (q == 0 ? first : rowsT[q - 1]) != wanted)
+                    return false;
+                place[static_cast<std::size_t>(placed++)] = q;
             }
             const int endT = superFirst_[static_cast<std::size_t>(t + 1)];
             for (; k < height && below[k - 1] < endT; ++k)
-                runBase[static_cast<std::size_t>(k)] = base;
+                runBase[static_cast<std::size_t>(runs + k - width)] = base;
         }
-
-        for (int c = width - 1; c >= 0; --c)
-            selectColumn(s, height, c);
+        return true;
+    };
+    const int pieces = std::min(supernodes, kPlacePiecesAWorker * workers_);
+    if (workers_ == 1 || rowIndex_.size() < sharedFrom || pieces < 2) {
+        for (int s = 0; s < supernodes; ++s)
+            if (!placeRows(s)) {
+                selectedComplete_ = false;
+                return;
+            }
+        return;
     }
+    std::vector<char> complete(static_cast<std::size_t>(pieces), 1);
+    runOnWorkers(workers_, pieces, [&](int, int piece) {
+        for (int s = piece; s < supernodes && complete[static_cast<std::size_t>(piece)]; s += pieces)
+            complete[static_cast<std::size_t>(piece)] = placeRows(s) ? 1 : 0;
+    });
+    selectedComplete_ = std::find(complete.begin(), complete.end(), 0) == complete.end();
 }
 
-void RedundancyFactor::selectColumn(int s, int height, int c) const
+void RedundancyFactor::selectInverse(double sharedFrom, double teamShare) const
+{
+    // Z = P^-1 on the pattern of the factor, column by column from the last:
+    // Z(r, j) = -sum over k of Z(r, k) L(k, j) / L(j, j) for the rows r, k of
+    // column j. Every pair of those rows is in the pattern of the column of
+    // the smaller one (placeSupernodeRows finds where). A column reads only
+    // the columns of its rows, its ancestors in the elimination tree, so a
+    // supernode's columns may follow as soon as its parent's are done, and
+    // supernodes of disjoint subtrees may run on threads of their own: every
+    // column's sums are the same, in the same order, whenever it runs.
+    selected_ = true;
+    const int n = order_;
+    // The zeros go to new storage most of the time: its pages, touched for
+    // the first time, take longer than the rest of the setting up, and for a
+    // large factor they are touched beside it.
+    BesideTask zeros;
+    zeros.start([this] { inverseLower_.assign(lower_.size(), 0.0); },
+                workers_ > 1 && lower_.size() >= kPlaceSharedFrom);
+    inverseDiagonal_.assign(static_cast<std::size_t>(n), 0.0);
+    if (!placed_)
+        placeSupernodeRows();
+    if (!selectedComplete_) {
+        zeros.wait();
+        return;
+    }
+    const int supernodes = static_cast<int>(superFirst_.size()) - 1;
+    const SupernodeTree tree(superFirst_, superOf_, colStart_, rowIndex_);
+    zeros.wait();
+    auto columnsOf = [&](int s, SelectScratch& scratch) {
+        const int width = superFirst_[static_cast<std::size_t>(s + 1)] - superFirst_[static_cast<std::size_t>(s)];
+        for (int c = width - 1; c >= 0; --c)
+            selectColumn(s, tree.height[static_cast<std::size_t>(s)], c, scratch);
+    };
+    const int threads = tree.total >= sharedFrom ? workers_ : 1;
+    std::vector<SelectScratch> scratch(static_cast<std::size_t>(threads));
+    for (SelectScratch& own : scratch) {
+        own.weight.reserve(static_cast<std::size_t>(tree.tallest));
+        own.sum.reserve(static_cast<std::size_t>(tree.tallest));
+    }
+    if (threads == 1) {
+        for (int s = supernodes - 1; s >= 0; --s)
+            columnsOf(s, scratch[0]);
+        return;
+    }
+    runDownTheTree<RowTeam>(
+        tree, threads, tree.total / (kSelectPiecesPerWorker * threads),
+        [&](int worker, int s) { columnsOf(s, scratch[static_cast<std::size_t>(worker)]); },
+        [&](int s) {
+            return tree.work[static_cast<std::size_t>(s)] >= teamShare * tree.total &&
+                   teamPays(tree.height[static_cast<std::size_t>(s)]);
+        },
+        [&](int s) { return startTeam(s, tree.height[static_cast<std::size_t>(s)]); },
+        [&](RowTeam& team) { return takePartInTeam(team); });
+}
+
+void RedundancyFactor::selectColumn(int s, int height, int c, SelectScratch& scratch) const
 {
     // Column j = f + c of supernode s, whose rows R (`below`, with the
     // supernode's first column) are `height`; selectPlace_ and
@@ -183,9 +464,9 @@ void RedundancyFactor::selectColumn(int s, int height, int c) const
     const int width = superFirst_[static_cast<std::size_t>(s + 1)] - f;
     const int* below = rowIndex_.data() + colStart_[static_cast<std::size_t>(f)];
     const std::vector<int>& place = selectPlace_;
-    const std::vector<int>& runBase = selectRunBase_;
-    std::vector<double>& weight = selectWeight_;
-    std::vector<double>& sum = selectSum_;
+    const int* const runBase = selectRunBase_.data() + selectRunStart_[static_cast<std::size_t>(s)];
+    std::vector<double>& weight = scratch.weight;
+    std::vector<double>& sum = scratch.sum;
     const int j = f + c;
     const int b = colStart_[static_cast<std::size_t>(j)];
     const int m = height - c - 1;
@@ -211,7 +492,7 @@ void RedundancyFactor::selectColumn(int s, int height, int c) const
             row.diagonal = inverseDiagonal_[static_cast<std::size_t>(i)];
             row.at = colStart_[static_cast<std::size_t>(i)] -
                      (i - superFirst_[static_cast<std::size_t>(superOf_[static_cast<std::size_t>(i)])]) - 1;
-            row.placeOf = place.data() + runBase[static_cast<std::size_t>(k)] + c + 1;
+            row.placeOf = place.data() + runBase[k - width] + c + 1;
         }
     };
     // Rows taken together each keep their own sum st in the order of
