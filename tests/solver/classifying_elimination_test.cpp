@@ -142,42 +142,48 @@ void expectSameSystem(const EliminatedSystem& a, const EliminatedSystem& b)
     expectSameRows(a.yRows, b.yRows);
 }
 
+// A chain of balances, each with a measured and an unmeasured stream into
+// the next node, the unmeasured ones tied to the measured ones: the
+// default order fills it, and the sparse one stands.
+SparseJacobian tiedChain(int balances)
+{
+    SparseJacobian j(2 * balances, balances + 1, balances);
+    for (int r = 0; r < balances; ++r) {
+        j.addMeasured(r, r, 1.0);
+        j.addMeasured(r, r + 1, -1.0 - 0.001 * (r % 400));
+        j.addUnmeasured(r, r, 0.5);
+        j.addMeasured(balances + r, r, 2.0);
+        j.addUnmeasured(balances + r, r, -1.0);
+        if (r + 1 < balances)
+            j.addUnmeasured(balances + r, r + 1, 0.25);
+        j.setResidual(r, 0.01 * (r % 7));
+        j.setResidual(balances + r, -0.02 * (r % 5));
+    }
+    return j;
+}
+
+// A chain of `balances` measured flows, which the default order eliminates
+// with little fill.
+SparseJacobian flowChain(int balances)
+{
+    SparseJacobian j(balances, balances + 1, 0);
+    for (int r = 0; r < balances; ++r) {
+        j.addMeasured(r, r + 1, -1.0);
+        j.addMeasured(r, r, 1.0);
+        j.setResidual(r, r == 0 ? 0.5 : 0.0);
+    }
+    return j;
+}
+
 // Systems of the table above, a long chain whose default order fills so
 // much that the order's choice takes the sparse one, and a chain of flows
 // that the default order eliminates.
 SparseJacobian keptCase(int index)
 {
-    if (index == 0) {
-        // A chain of balances, each with a measured and an unmeasured
-        // stream into the next node, the unmeasured ones tied to the
-        // measured ones: the default order fills it.
-        const int balances = 400;
-        SparseJacobian j(2 * balances, balances + 1, balances);
-        for (int r = 0; r < balances; ++r) {
-            j.addMeasured(r, r, 1.0);
-            j.addMeasured(r, r + 1, -1.0 - 0.001 * r);
-            j.addUnmeasured(r, r, 0.5);
-            j.addMeasured(balances + r, r, 2.0);
-            j.addUnmeasured(balances + r, r, -1.0);
-            if (r + 1 < balances)
-                j.addUnmeasured(balances + r, r + 1, 0.25);
-            j.setResidual(r, 0.01 * (r % 7));
-            j.setResidual(balances + r, -0.02 * (r % 5));
-        }
-        return j;
-    }
-    if (index == 5) {
-        // A chain of measured flows, which the default order eliminates
-        // with little fill: it stands.
-        const int balances = 60;
-        SparseJacobian j(balances, balances + 1, 0);
-        for (int r = 0; r < balances; ++r) {
-            j.addMeasured(r, r + 1, -1.0);
-            j.addMeasured(r, r, 1.0);
-            j.setResidual(r, r == 0 ? 0.5 : 0.0);
-        }
-        return j;
-    }
+    if (index == 0)
+        return tiedChain(400);
+    if (index == 5)
+        return flowChain(60);
     const RandomSystem cases[] = {{40, 30, 15, 1}, {200, 120, 120, 3}, {500, 300, 250, 5}, {60, 10, 55, 6}};
     return randomJacobian(cases[index - 1]);
 }
@@ -242,38 +248,6 @@ SparseJacobian denseBlock(int n)
         for (int k = 0; k < n; ++k)
             j.addUnmeasured(r, k, r == k ? 4.0 * n : value(random));
         j.setResidual(r, 0.1 * r);
-    }
-    return j;
-}
-
-// The chain of keptCase(0) with `balances` balances: the default order
-// fills it, and the sparse one stands.
-SparseJacobian tiedChain(int balances)
-{
-    SparseJacobian j(2 * balances, balances + 1, balances);
-    for (int r = 0; r < balances; ++r) {
-        j.addMeasured(r, r, 1.0);
-        j.addMeasured(r, r + 1, -1.0 - 0.001 * (r % 400));
-        j.addUnmeasured(r, r, 0.5);
-        j.addMeasured(balances + r, r, 2.0);
-        j.addUnmeasured(balances + r, r, -1.0);
-        if (r + 1 < balances)
-            j.addUnmeasured(balances + r, r + 1, 0.25);
-        j.setResidual(r, 0.01 * (r % 7));
-        j.setResidual(balances + r, -0.02 * (r % 5));
-    }
-    return j;
-}
-
-// A chain of `balances` measured flows, which the default order eliminates
-// with little fill.
-SparseJacobian flowChain(int balances)
-{
-    SparseJacobian j(balances, balances + 1, 0);
-    for (int r = 0; r < balances; ++r) {
-        j.addMeasured(r, r + 1, -1.0);
-        j.addMeasured(r, r, 1.0);
-        j.setResidual(r, r == 0 ? 0.5 : 0.0);
     }
     return j;
 }
