@@ -390,6 +390,17 @@ TEST(RedundancyFactorSums, FormsAndVariancesAreTheSameOnAnyNumberOfThreads)
             EXPECT_EQ(shared.reconciledVariance, serial.reconciledVariance) << c.seed << " " << workers;
             EXPECT_EQ(shared.yVariance, serial.yVariance) << c.seed << " " << workers;
             EXPECT_EQ(shared.negativeVarianceCount, serial.negativeVarianceCount) << c.seed << " " << workers;
+
+            // A record that assembles P on the workers as well.
+            ReconciliationStep assembled;
+            RedundancyFactorProbe::shareAnyWork(assembled.factor);
+            assembled.factor.setWorkers(workers);
+            ASSERT_EQ(reconcile(m.system, m.variance, 1e-14, assembled), KernelStatus::Ok);
+            ResultVariances fromShared;
+            ASSERT_EQ(computeVariances(m.system, m.variance, assembled, fromShared), KernelStatus::Ok);
+            EXPECT_EQ(fromShared.adjustmentVariance, serial.adjustmentVariance) << c.seed << " " << workers;
+            EXPECT_EQ(fromShared.yVariance, serial.yVariance) << c.seed << " " << workers;
+            EXPECT_EQ(assembled.adjustments, m.step.adjustments) << c.seed << " " << workers;
         }
     }
 }

@@ -17,6 +17,12 @@ std::size_t packedIndex(int i, int j)
     return static_cast<std::size_t>(i) * static_cast<std::size_t>(i + 1) / 2 + static_cast<std::size_t>(j);
 }
 
+// From this order of P on its rows are assembled on the factor's workers:
+// below it the assembly takes less than a thread's start (P of the plants
+// of flows alone of 1,000 streams: order about 500; of the component plants
+// and chains of 1,000 streams: 3,000 to 4,000).
+constexpr int kAssemblyOnWorkersFrom = 2000;
+
 }  // namespace
 
 bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<double>& variance, double epsA)
@@ -71,20 +77,15 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
     std::vector<int>& upperStart = assembly_.start;
     std::vector<int>& upperRow = assembly_.row;
     std::vector<double>& upperValue = assembly_.value;
-    std::vector<double>& sum = assembly_.sum;
-    std::vector<int>& used = assembly_.used;
-    std::vector<int>& touched = assembly_.touched;
     upperStart.assign(static_cast<std::size_t>(v + 1), 0);
     upperRow.clear();
     upperValue.clear();
-    sum.assign(static_cast<std::size_t>(v), 0.0);
-    used.assign(static_cast<std::size_t>(v), 0);
-    // The sums and marks are reached through plain pointers: the stores of
-    // the innermost loop then need no fresh reads of the tables' places.
-    double* const sums = sum.data();
-    int* const marks = used.data();
     const std::pair<int, double>* const rows = byColumn.data();
-    for (int i = 0; i < v; ++i) {
+    // Row i into `out` (its columns in the order met, the sums in the order
+    // of the row's entries), with the accumulator `sums`/`marks` of v
+    // zeros, which it leaves zeros.
+    auto assembleRow = [&](int i, double* sums, int* marks, std::vector<int>& touched, std::vector<int>& outRow,
+                           std::vector<double>& outValue) {
         touched.clear();
         auto add = [&](int j, double x) {
             if (!marks[j]) {
@@ -112,12 +113,57 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
         // The rows of a column stay in the order they were met: the
         // transpose below puts them in order.
         for (int j : touched) {
-            upperRow.push_back(j);
-            upperValue.push_back(sums[j]);
+            outRow.push_back(j);
+            outValue.push_back(sums[j]);
             sums[j] = 0.0;
             marks[j] = 0;
         }
-        upperStart[static_cast<std::size_t>(i + 1)] = static_cast<int>(upperRow.size());
+    };
+    const int workers = v >= kAssemblyOnWorkersFrom || shareAnyWork_ ? workers_ : 1;
+    if (workers <= 1) {
+        std::vector<double>& sum = assembly_.sum;
+        std::vector<int>& used = assembly_.used;
+        sum.assign(static_cast<std::size_t>(v), 0.0);
+        used.assign(static_cast<std::size_t>(v), 0);
+        for (int i = 0; i < v; ++i) {
+            assembleRow(i, sum.data(), used.data(), assembly_.touched, upperRow, upperValue);
+            upperStart[static_cast<std::size_t>(i + 1)] = static_cast<int>(upperRow.size());
+        }
+    } else {
+        // Runs of rows on the workers, each with an accumulator of its own,
+        // then put one after the other: the same rows, entries and sums.
+        const int pieces = std::min(v, 4 * workers);
+        struct Piece {
+            std::vector<int> row, ends;
+            std::vector<double> value;
+        };
+        std::vector<Piece> piece(static_cast<std::size_t>(pieces));
+        std::vector<std::vector<double>> sums(static_cast<std::size_t>(workers));
+        std::vector<std::vector<int>> marks(static_cast<std::size_t>(workers)), touched(static_cast<std::size_t>(workers));
+        runOnWorkers(workers, pieces, [&](int worker, int k) {
+            auto& sum = sums[static_cast<std::size_t>(worker)];
+            auto& mark = marks[static_cast<std::size_t>(worker)];
+            if (sum.empty()) {
+                sum.assign(static_cast<std::size_t>(v), 0.0);
+                mark.assign(static_cast<std::size_t>(v), 0);
+            }
+            Piece& own = piece[static_cast<std::size_t>(k)];
+            const int from = static_cast<int>(static_cast<long long>(v) * k / pieces);
+            const int to = static_cast<int>(static_cast<long long>(v) * (k + 1) / pieces);
+            for (int i = from; i < to; ++i) {
+                assembleRow(i, sum.data(), mark.data(), touched[static_cast<std::size_t>(worker)], own.row,
+                            own.value);
+                own.ends.push_back(static_cast<int>(own.row.size()));
+            }
+        });
+        int i = 0;
+        for (const Piece& own : piece) {
+            const int base = static_cast<int>(upperRow.size());
+            upperRow.insert(upperRow.end(), own.row.begin(), own.row.end());
+            upperValue.insert(upperValue.end(), own.value.begin(), own.value.end());
+            for (int end : own.ends)
+                upperStart[static_cast<std::size_t>(++i)] = base + end;
+        }
     }
     // Column i of the upper triangle is row i of the lower one.
     TransposeInto(v, upperStart, upperRow, upperValue, matrix_);
