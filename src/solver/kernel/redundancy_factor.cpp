@@ -17,6 +17,17 @@ std::size_t packedIndex(int i, int j)
     return static_cast<std::size_t>(i) * static_cast<std::size_t>(i + 1) / 2 + static_cast<std::size_t>(j);
 }
 
+// Marks column j of the factor and those of its ancestors in the
+// elimination tree that are not marked yet, listing them in `reach`: the
+// columns a forward solve from j reaches.
+void markUpTheTree(int j, const int* parent, unsigned* mark, unsigned stamp, std::vector<int>& reach)
+{
+    for (; j >= 0 && mark[j] != stamp; j = parent[j]) {
+        mark[j] = stamp;
+        reach.push_back(j);
+    }
+}
+
 // From this order of P on its rows are assembled on the factor's workers:
 // below it the assembly takes less than a thread's start (P of the plants
 // of flows alone of 1,000 streams: order about 500; of the component plants
@@ -611,12 +622,9 @@ double RedundancyFactor::forwardNormSquared(Terms g, ForwardScratch& scratch) co
     std::vector<int>& reach = scratch.reach;
     double* const work = scratch.work.data();
     for (auto [i, x] : g) {
-        int j = permutation_[static_cast<std::size_t>(i)];
+        const int j = permutation_[static_cast<std::size_t>(i)];
         work[j] += x * scale_[i];
-        for (; j >= 0 && mark[j] != stamp; j = parent_[static_cast<std::size_t>(j)]) {
-            mark[j] = stamp;
-            reach.push_back(j);
-        }
+        markUpTheTree(j, parent_.data(), mark, stamp, reach);
     }
     // The columns are taken in increasing order, so that every entry and the
     // sum take their terms in the same order whatever g is. A reach that
@@ -664,12 +672,9 @@ void RedundancyFactor::forwardNormsSquared(const std::vector<Terms>& gs, std::si
     double* const work = scratch.lanes.data();
     for (std::size_t k = first; k < end; ++k)
         for (auto [i, x] : gs[k]) {
-            int j = permutation_[static_cast<std::size_t>(i)];
+            const int j = permutation_[static_cast<std::size_t>(i)];
             work[static_cast<std::size_t>(j) * lanes + (k - first)] += x * scale_[i];
-            for (; j >= 0 && mark[j] != stamp; j = parent_[static_cast<std::size_t>(j)]) {
-                mark[j] = stamp;
-                reach.push_back(j);
-            }
+            markUpTheTree(j, parent_.data(), mark, stamp, reach);
         }
     const int* const start = colStart_.data();
     const int* const rows = rowIndex_.data();
