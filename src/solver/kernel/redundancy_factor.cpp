@@ -28,6 +28,27 @@ void markUpTheTree(int j, const int* parent, unsigned* mark, unsigned stamp, std
     }
 }
 
+// Calls visit(j) for the columns of `reach` (those marked `stamp`) in
+// increasing order. A reach that covers much of the factor's n columns is
+// met in that order by walking the marks from its lowest column, which
+// costs less than sorting it.
+template <typename Visit>
+void inIncreasingOrder(std::vector<int>& reach, const unsigned* mark, unsigned stamp, int n, Visit&& visit)
+{
+    if (reach.empty())
+        return;
+    if (reach.size() * 16 >= static_cast<std::size_t>(n)) {
+        const int lowest = *std::min_element(reach.begin(), reach.end());
+        for (int j = lowest; j < n; ++j)
+            if (mark[j] == stamp)
+                visit(j);
+    } else {
+        std::sort(reach.begin(), reach.end());
+        for (int j : reach)
+            visit(j);
+    }
+}
+
 // From this order of P on its rows are assembled on the factor's workers:
 // below it the assembly takes less than a thread's start (P of the plants
 // of flows alone of 1,000 streams: order about 500; of the component plants
@@ -627,9 +648,7 @@ double RedundancyFactor::forwardNormSquared(Terms g, ForwardScratch& scratch) co
         markUpTheTree(j, parent_.data(), mark, stamp, reach);
     }
     // The columns are taken in increasing order, so that every entry and the
-    // sum take their terms in the same order whatever g is. A reach that
-    // covers much of the factor is met in that order by walking the marks
-    // from its lowest column, which costs less than sorting it.
+    // sum take their terms in the same order whatever g is.
     const int* const start = colStart_.data();
     const int* const rows = rowIndex_.data();
     const double* const values = lower_.data();
@@ -641,18 +660,7 @@ double RedundancyFactor::forwardNormSquared(Terms g, ForwardScratch& scratch) co
         for (int t = start[j]; t < start[j + 1]; ++t)
             work[rows[t]] -= values[t] * z;
     };
-    const int n = order_;
-    const std::size_t reached = reach.size();
-    if (reached > 0 && reached * 16 >= static_cast<std::size_t>(n)) {
-        const int lowest = *std::min_element(reach.begin(), reach.end());
-        for (int j = lowest; j < n; ++j)
-            if (mark[j] == stamp)
-                eliminateColumn(j);
-    } else {
-        std::sort(reach.begin(), reach.end());
-        for (int j : reach)
-            eliminateColumn(j);
-    }
+    inIncreasingOrder(reach, mark, stamp, order_, eliminateColumn);
     return sum;
 }
 
@@ -696,16 +704,7 @@ void RedundancyFactor::forwardNormsSquared(const std::vector<Terms>& gs, std::si
                 to[r] -= l * z[r];
         }
     };
-    if (reach.size() * 16 >= static_cast<std::size_t>(n)) {
-        const int lowest = *std::min_element(reach.begin(), reach.end());
-        for (int j = lowest; j < n; ++j)
-            if (mark[j] == stamp)
-                eliminateColumn(j);
-    } else {
-        std::sort(reach.begin(), reach.end());
-        for (int j : reach)
-            eliminateColumn(j);
-    }
+    inIncreasingOrder(reach, mark, stamp, n, eliminateColumn);
     for (std::size_t k = first; k < end; ++k)
         values[k] = sum[k - first];
 }
