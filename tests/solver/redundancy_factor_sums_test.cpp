@@ -146,6 +146,7 @@ struct RedundancyFactorProbe {
     const std::vector<double>& inverseLower() const { return f.inverseLower_; }
     const std::vector<double>& inverseDiagonal() const { return f.inverseDiagonal_; }
     const std::vector<int>& permutation() const { return f.permutation_; }
+    const SupernodalCholesky* blocks() const { return f.blocks_.get(); }
     bool selectedForm(RedundancyFactor::Terms g, double& value) const
     {
         RedundancyFactor::FormScratch scratch;
@@ -440,34 +441,55 @@ TEST(RedundancyFactorSums, SelectedInverseOnSeveralWorkersIsTheSerialOneToTheLas
 
 TEST(RedundancyFactorSums, KeptOrderGivesTheFactorOfANewOrder)
 {
-    for (const MeshCase& c : kMeshes) {
-        Factored fresh;
-        factorMesh(mesh(c), fresh);
-        RedundancyOrdering kept;
-        fresh.step.factor.keepOrdering(kept);
-        ASSERT_EQ(kept.permutation, RedundancyFactorProbe{fresh.step.factor}.permutation()) << c.seed;
+    // Both factors: the simplicial one analyses the kept order anew, the
+    // supernodal one takes the analysis kept with it.
+    for (const RedundancyFactor::BlockChoice where : {RedundancyFactor::kNoBlocks, RedundancyFactor::BlockChoice {0, 0}})
+        for (const MeshCase& c : kMeshes) {
+            const bool blocks = where.order == 0;
+            Factored fresh;
+            fresh.step.factor.factorByBlocksWhere(where);
+            factorMesh(mesh(c), fresh);
+            ASSERT_EQ(fresh.step.factor.byBlocks(), blocks);
+            RedundancyOrdering kept;
+            fresh.step.factor.keepOrdering(kept);
+            ASSERT_EQ(kept.permutation, RedundancyFactorProbe{fresh.step.factor}.permutation()) << c.seed;
+            EXPECT_EQ(kept.blocks != nullptr, blocks) << c.seed;
 
-        // The same pattern takes the kept order; another pattern finds its own.
-        Factored other;
-        factorMesh(mesh({c.nodes, c.crossings, c.seed + 1u}), other);
-        for (const Factored* source : {&fresh, &other}) {
-            RedundancyOrdering from;
-            source->step.factor.keepOrdering(from);
-            ReconciliationStep again;
-            again.factor.takeOrdering(from);
-            ASSERT_EQ(reconcile(fresh.system, fresh.variance, 1e-14, again), KernelStatus::Ok);
-            EXPECT_EQ(RedundancyFactorProbe{again.factor}.permutation(),
-                      RedundancyFactorProbe{fresh.step.factor}.permutation())
-                << c.seed;
-            EXPECT_EQ(again.lagrange, fresh.step.lagrange) << c.seed;
-            EXPECT_EQ(again.adjustments, fresh.step.adjustments) << c.seed;
-            ResultVariances a, b;
-            ASSERT_EQ(computeVariances(fresh.system, fresh.variance, again, a), KernelStatus::Ok);
-            ASSERT_EQ(computeVariances(fresh.system, fresh.variance, fresh.step, b), KernelStatus::Ok);
-            EXPECT_EQ(a.adjustmentVariance, b.adjustmentVariance) << c.seed;
-            EXPECT_EQ(a.yVariance, b.yVariance) << c.seed;
+            // The same pattern takes the kept order (and analysis); another
+            // pattern finds its own. The factor that kept them has ended, as
+            // the record of a run ends before the next run.
+            for (const MeshCase& sourceCase : {c, MeshCase {c.nodes, c.crossings, c.seed + 1u}}) {
+                const bool samePattern = sourceCase.seed == c.seed;
+                RedundancyOrdering from;
+                {
+                    Factored source;
+                    source.step.factor.factorByBlocksWhere(where);
+                    factorMesh(mesh(sourceCase), source);
+                    source.step.factor.keepOrdering(from);
+                }
+                const SupernodalCholesky* const analysis = from.blocks.get();
+                ReconciliationStep again;
+                again.factor.factorByBlocksWhere(where);
+                again.factor.takeOrdering(from);
+                EXPECT_EQ(from.blocks, nullptr);
+                ASSERT_EQ(reconcile(fresh.system, fresh.variance, 1e-14, again), KernelStatus::Ok);
+                EXPECT_EQ(RedundancyFactorProbe{again.factor}.permutation(),
+                          RedundancyFactorProbe{fresh.step.factor}.permutation())
+                    << c.seed;
+                // The analysis kept with the same pattern serves the new
+                // factor (one of another pattern is made anew, in its storage).
+                if (blocks && samePattern) {
+                    EXPECT_EQ(RedundancyFactorProbe{again.factor}.blocks(), analysis) << c.seed;
+                }
+                EXPECT_EQ(again.lagrange, fresh.step.lagrange) << c.seed;
+                EXPECT_EQ(again.adjustments, fresh.step.adjustments) << c.seed;
+                ResultVariances a, b;
+                ASSERT_EQ(computeVariances(fresh.system, fresh.variance, again, a), KernelStatus::Ok);
+                ASSERT_EQ(computeVariances(fresh.system, fresh.variance, fresh.step, b), KernelStatus::Ok);
+                EXPECT_EQ(a.adjustmentVariance, b.adjustmentVariance) << c.seed;
+                EXPECT_EQ(a.yVariance, b.yVariance) << c.seed;
+            }
         }
-    }
 }
 
 }  // namespace

@@ -104,14 +104,6 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
     // pivot column and, for every other column of the row, the products with
     // the rows below it that share the column. Only P's own entries are
     // stored, never one term per pair of rows.
-    // The storage is the record's own and keeps its size over the
-    // iterations of a solve.
-    std::vector<int>& upperStart = assembly_.start;
-    std::vector<int>& upperRow = assembly_.row;
-    std::vector<double>& upperValue = assembly_.value;
-    upperStart.assign(static_cast<std::size_t>(v + 1), 0);
-    upperRow.clear();
-    upperValue.clear();
     const std::pair<int, double>* const rows = byColumn.data();
     // Row i into `out` (its columns in the order met, the sums in the order
     // of the row's entries), with the accumulator `sums`/`marks` of v
@@ -153,6 +145,14 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
     };
     const int workers = v >= kAssemblyOnWorkersFrom || shareAnyWork_ ? workers_ : 1;
     if (workers <= 1) {
+        // The storage is the record's own and keeps its size over the
+        // iterations of a solve.
+        std::vector<int>& upperStart = assembly_.start;
+        std::vector<int>& upperRow = assembly_.row;
+        std::vector<double>& upperValue = assembly_.value;
+        upperStart.assign(static_cast<std::size_t>(v + 1), 0);
+        upperRow.clear();
+        upperValue.clear();
         std::vector<double>& sum = assembly_.sum;
         std::vector<int>& used = assembly_.used;
         sum.assign(static_cast<std::size_t>(v), 0.0);
@@ -161,9 +161,11 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
             assembleRow(i, sum.data(), used.data(), assembly_.touched, upperRow, upperValue);
             upperStart[static_cast<std::size_t>(i + 1)] = static_cast<int>(upperRow.size());
         }
+        // Column i of the upper triangle is row i of the lower one.
+        TransposeInto(v, upperStart, upperRow, upperValue, matrix_);
     } else {
         // Runs of rows on the workers, each with an accumulator of its own,
-        // then put one after the other: the same rows, entries and sums.
+        // and read one after the other: the same rows, entries and sums.
         const int pieces = std::min(v, 4 * workers);
         struct Piece {
             std::vector<int> row, ends;
@@ -188,17 +190,14 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
                 own.ends.push_back(static_cast<int>(own.row.size()));
             }
         });
-        int i = 0;
-        for (const Piece& own : piece) {
-            const int base = static_cast<int>(upperRow.size());
-            upperRow.insert(upperRow.end(), own.row.begin(), own.row.end());
-            upperValue.insert(upperValue.end(), own.value.begin(), own.value.end());
-            for (int end : own.ends)
-                upperStart[static_cast<std::size_t>(++i)] = base + end;
-        }
+        // Column i of the upper triangle is row i of the lower one; the
+        // transpose reads the runs where the workers left them.
+        std::vector<ColumnRun> runs;
+        runs.reserve(piece.size());
+        for (const Piece& own : piece)
+            runs.push_back({own.ends, own.row, own.value});
+        TransposeInto(v, runs, matrix_);
     }
-    // Column i of the upper triangle is row i of the lower one.
-    TransposeInto(v, upperStart, upperRow, upperValue, matrix_);
     if (!factorMatrix(epsA))
         return false;
     valid_ = true;
@@ -331,12 +330,14 @@ void RedundancyFactor::order()
     }
 }
 
-void RedundancyFactor::takeOrdering(const RedundancyOrdering& kept)
+void RedundancyFactor::takeOrdering(RedundancyOrdering& kept)
 {
-    // The analysis of the factor stands for the pattern it was made for: a
-    // factor that takes another order is analysed anew, by either factor.
+    // The analysis of a factor stands for the pattern it was made for: the
+    // simplicial factor is analysed anew, and the supernodal one takes the
+    // analysis made with the order (or none).
     llt_.reset();
-    blocks_.reset();
+    blocks_ = std::move(kept.blocks);
+    kept.blocks.reset();
     analysedStart_ = kept.start;
     analysedRow_ = kept.row;
     permutation_ = kept.permutation;
@@ -349,6 +350,7 @@ void RedundancyFactor::keepOrdering(RedundancyOrdering& kept) const
     kept.start = analysedStart_;
     kept.row = analysedRow_;
     kept.permutation = permutation_;
+    kept.blocks = byBlocks_ ? blocks_ : nullptr;
 }
 
 bool RedundancyFactor::samePatternAsAnalysed() const

@@ -42,10 +42,13 @@ class SupernodalCholesky;
 // lower triangle it was found for. A caller may keep it from one factor to
 // the next (the same plant run again gives P the same pattern): a factor of
 // a P with that pattern takes the order instead of finding it again, which
-// gives the same order.
+// gives the same order. Where that factor was made by supernodes, their
+// analysis (and the storage of the blocks) comes along, so that the next
+// factor of the pattern skips the analysis as well.
 struct RedundancyOrdering {
     std::vector<int> start, row;   // P's lower triangle by columns
     std::vector<int> permutation;  // row of P -> row of the factor
+    std::shared_ptr<SupernodalCholesky> blocks;
 };
 
 class RedundancyFactor {
@@ -57,11 +60,12 @@ public:
     // (a scaled pivot below epsA) or empty.
     bool factor(const EliminatedSystem& system, const std::vector<double>& variance, double epsA);
     bool valid() const { return valid_; }
-    // The next factor takes `kept`'s order where P has `kept`'s pattern; it
-    // is analysed anew either way.
-    void takeOrdering(const RedundancyOrdering& kept);
-    // The order of the last sparse factor into `kept`; `kept` stays as it
-    // is where there is none.
+    // The next factor takes `kept`'s order where P has `kept`'s pattern;
+    // the simplicial factor is analysed anew, the supernodal one takes
+    // `kept`'s analysis where it has one (which it hands over).
+    void takeOrdering(RedundancyOrdering& kept);
+    // The order of the last sparse factor into `kept`, and the analysis of
+    // a factor by supernodes; `kept` stays as it is where there is none.
     void keepOrdering(RedundancyOrdering& kept) const;
     // Where P is factored by supernodes (see supernodal_cholesky.h): from an
     // order on, and where its lower triangle holds at least so many entries

@@ -32,23 +32,42 @@ void startsFromCounts(SymmetricMatrix& m, std::vector<int>& count)
 
 }  // namespace
 
-void TransposeInto(int n, const std::vector<int>& start, const std::vector<int>& row, const std::vector<double>& value,
-                   SymmetricMatrix& out)
+void TransposeInto(int n, std::span<const ColumnRun> runs, SymmetricMatrix& out)
 {
     std::vector<int> next(static_cast<std::size_t>(n), 0);
-    const int entries = start[static_cast<std::size_t>(n)];
-    for (int p = 0; p < entries; ++p)
-        ++next[static_cast<std::size_t>(row[static_cast<std::size_t>(p)])];
+    Eigen::Index entries = 0;
+    for (const ColumnRun& run : runs) {
+        const int used = run.ends.empty() ? 0 : run.ends.back();
+        for (int p = 0; p < used; ++p)
+            ++next[static_cast<std::size_t>(run.row[static_cast<std::size_t>(p)])];
+        entries += used;
+    }
     shapeKeepingStorage(out, n, entries);
     startsFromCounts(out, next);
     int* outRow = out.innerIndexPtr();
     double* outValue = out.valuePtr();
-    for (int c = 0; c < n; ++c)
-        for (int p = start[static_cast<std::size_t>(c)]; p < start[static_cast<std::size_t>(c + 1)]; ++p) {
-            const int k = next[static_cast<std::size_t>(row[static_cast<std::size_t>(p)])]++;
-            outRow[k] = c;
-            outValue[k] = value[static_cast<std::size_t>(p)];
+    int c = 0;
+    for (const ColumnRun& run : runs) {
+        int p = 0;
+        for (const int end : run.ends) {
+            for (; p < end; ++p) {
+                const int k = next[static_cast<std::size_t>(run.row[static_cast<std::size_t>(p)])]++;
+                outRow[k] = c;
+                outValue[k] = run.value[static_cast<std::size_t>(p)];
+            }
+            ++c;
         }
+    }
+}
+
+void TransposeInto(int n, const std::vector<int>& start, const std::vector<int>& row, const std::vector<double>& value,
+                   SymmetricMatrix& out)
+{
+    const int entries = start[static_cast<std::size_t>(n)];
+    const ColumnRun whole {std::span<const int>(start).subspan(1, static_cast<std::size_t>(n)),
+                           std::span<const int>(row.data(), static_cast<std::size_t>(entries)),
+                           std::span<const double>(value.data(), static_cast<std::size_t>(entries))};
+    TransposeInto(n, std::span<const ColumnRun>(&whole, 1), out);
 }
 
 void FullPatternInto(const SymmetricMatrix& lower, Eigen::Index spare, SymmetricMatrix& full)

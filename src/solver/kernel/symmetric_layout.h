@@ -8,6 +8,7 @@
 
 #include <Eigen/SparseCore>
 
+#include <span>
 #include <vector>
 
 namespace voran::engine {
@@ -19,6 +20,18 @@ using SymmetricMatrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 // increasing order.
 void TransposeInto(int n, const std::vector<int>& start, const std::vector<int>& row, const std::vector<double>& value,
                    SymmetricMatrix& out);
+
+// Consecutive columns of a matrix, stored apart (as the workers that made
+// them left them): `ends[k]` is where column k of the run ends in `row` and
+// `value`, column 0 starting at 0.
+struct ColumnRun {
+    std::span<const int> ends;
+    std::span<const int> row;
+    std::span<const double> value;
+};
+// The same transpose for the matrix whose columns are those of `runs` one
+// after the other; the same result as of the columns copied together.
+void TransposeInto(int n, std::span<const ColumnRun> runs, SymmetricMatrix& out);
 
 // Both triangles of the pattern of `lower` (its lower triangle by columns),
 // with room for `spare` more entries (the workspace an ordering asks for).
