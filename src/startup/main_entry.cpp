@@ -105,6 +105,7 @@ int RefuseWindowWithoutDisplay(const QString& window, const QString& hint)
 
 int Main(int argc, char* argv[])
 {
+    KeepFreedMemoryForReuse();
     SetExecutableName(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
     std::unique_ptr<QCoreApplication> ownApp;
     if (!QCoreApplication::instance())

@@ -4,6 +4,7 @@
 #include "startup/app_startup.h"
 #include "startup/entry_steps.h"
 #include "startup/login.h"
+#include "startup/memory_reuse.h"
 #include "startup/personality.h"
 #include "startup/program_windows.h"
 
