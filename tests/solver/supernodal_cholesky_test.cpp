@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <random>
 #include <utility>
 
@@ -194,6 +196,25 @@ TEST(SupernodalCholesky, FactorOnSeveralThreadsIsTheFactorOnOne)
                 EXPECT_EQ(sharedValue, value) << workers << " threads, round " << round;
                 EXPECT_EQ(sharedDiagonal, diagonal) << workers << " threads, round " << round;
             }
+        // The values read from an array of the caller's, each entry where
+        // the analysis was told it stands: the same factor.
+        std::vector<int> source(static_cast<std::size_t>(upper.nonZeros()));
+        std::iota(source.begin(), source.end(), 0);
+        std::shuffle(source.begin(), source.end(), std::mt19937(c.seed));
+        std::vector<double> elsewhere(source.size());
+        for (std::size_t p = 0; p < source.size(); ++p)
+            elsewhere[static_cast<std::size_t>(source[p])] = upper.valuePtr()[p];
+        engine::SupernodalCholesky remote;
+        remote.analyse(upper, &source);
+        for (const int workers : {1, 4}) {
+            std::vector<int> remoteStart, remoteRow, remoteParent;
+            std::vector<double> remoteValue, remoteDiagonal;
+            ASSERT_TRUE(remote.factorizeInto(elsewhere.data(), workers, remoteStart, remoteRow, remoteValue,
+                                             remoteDiagonal, remoteParent));
+            EXPECT_EQ(remoteRow, row);
+            EXPECT_EQ(remoteValue, value) << workers << " threads";
+            EXPECT_EQ(remoteDiagonal, diagonal) << workers << " threads";
+        }
     }
 }
 

@@ -318,7 +318,8 @@ private:
     bool shareAnyWork_ = false;
     bool byBlocks_ = false;
     std::vector<int> permutation_;  // row of P -> row of the factor
-    Matrix permuted_;               // scaled P in the factor's order, upper triangle
+    Matrix permuted_;               // scaled P in the factor's order, upper triangle (for the analysis by
+                                    // supernodes: the places of P's entries there)
     // Scratch of the assembly of P: its upper triangle by columns and a
     // sparse accumulator; the redundancy rows by non-pivot column.
     struct Assembly {

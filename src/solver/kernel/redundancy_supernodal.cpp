@@ -19,15 +19,24 @@ bool RedundancyFactor::factorBySupernodes(double epsA)
         blocks_ = std::make_shared<SupernodalCholesky>();
     if (!known)
         order();
-    PermutedUpperInto(matrix_, scaled_.data(), permutation_, permuted_);
     if (!analysed) {
-        blocks_->analyse(permuted_);
+        // The analysis is of P in the factor's order; the factors read the
+        // scaled values where they stand, each entry laid out with its own
+        // place (the values are whole numbers, exact in a double).
+        std::vector<double> place(static_cast<std::size_t>(matrix_.nonZeros()));
+        for (std::size_t q = 0; q < place.size(); ++q)
+            place[q] = static_cast<double>(q);
+        PermutedUpperInto(matrix_, place.data(), permutation_, permuted_);
+        std::vector<int> source(static_cast<std::size_t>(permuted_.nonZeros()));
+        for (std::size_t p = 0; p < source.size(); ++p)
+            source[p] = static_cast<int>(permuted_.valuePtr()[p]);
+        blocks_->analyse(permuted_, &source);
         analysedStart_.assign(matrix_.outerIndexPtr(), matrix_.outerIndexPtr() + v + 1);
         analysedRow_.assign(matrix_.innerIndexPtr(), matrix_.innerIndexPtr() + matrix_.nonZeros());
     }
     // The simplicial analysis no longer fits what analysedStart_ says.
     llt_.reset();
-    if (!blocks_->factorizeInto(permuted_, workers_, colStart_, rowIndex_, lower_, diagonal_, parent_)) {
+    if (!blocks_->factorizeInto(scaled_.data(), workers_, colStart_, rowIndex_, lower_, diagonal_, parent_)) {
         analysedStart_.clear();
         return false;
     }

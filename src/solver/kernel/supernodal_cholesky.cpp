@@ -38,7 +38,7 @@ constexpr int kMostSplits = 256;
 
 }  // namespace
 
-void SupernodalCholesky::analyse(const Matrix& upper)
+void SupernodalCholesky::analyse(const Matrix& upper, const std::vector<int>* source)
 {
     const int n = static_cast<int>(upper.cols());
     n_ = n;
@@ -74,7 +74,7 @@ void SupernodalCholesky::analyse(const Matrix& upper)
         for (int p = start[k]; p < start[k + 1]; ++p) {
             const int q = fill[static_cast<std::size_t>(row[p])]++;
             lowerRow_[static_cast<std::size_t>(q)] = k;
-            lowerPlace_[static_cast<std::size_t>(q)] = p;
+            lowerPlace_[static_cast<std::size_t>(q)] = source ? (*source)[static_cast<std::size_t>(p)] : p;
         }
 
     // The rows of L by supernodes. Column j holds the rows below it of
@@ -408,10 +408,12 @@ bool SupernodalCholesky::factorBlock(int s, int worker)
     return true;
 }
 
-bool SupernodalCholesky::factorize(const Matrix& upper, int workers)
+bool SupernodalCholesky::factorize(const Matrix& upper, int workers) { return factorize(upper.valuePtr(), workers); }
+
+bool SupernodalCholesky::factorize(const double* values, int workers)
 {
     const int supernodes = supernodeCount();
-    matrixValues_ = upper.valuePtr();
+    matrixValues_ = values;
     superValue_.resize(superValueStart_[static_cast<std::size_t>(supernodes)]);
     const int threads = sharesWork(workers) ? std::min(workers, supernodes) : 1;
     if (scratch_.size() < static_cast<std::size_t>(threads))
@@ -607,8 +609,15 @@ bool SupernodalCholesky::factorizeInto(const Matrix& upper, int workers, std::ve
                                        std::vector<double>& value, std::vector<double>& diagonal,
                                        std::vector<int>& parent)
 {
+    return factorizeInto(upper.valuePtr(), workers, start, row, value, diagonal, parent);
+}
+
+bool SupernodalCholesky::factorizeInto(const double* values, int workers, std::vector<int>& start,
+                                       std::vector<int>& row, std::vector<double>& value,
+                                       std::vector<double>& diagonal, std::vector<int>& parent)
+{
     prepareColumns(start, row, value, diagonal, parent, out_);
-    const bool factored = factorize(upper, workers);
+    const bool factored = factorize(values, workers);
     out_ = {};
     return factored;
 }

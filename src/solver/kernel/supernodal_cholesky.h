@@ -30,15 +30,21 @@ public:
     using Matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 
     // Finds the elimination tree, the pattern of L and its supernodes for
-    // the pattern of `upper`. Once per pattern.
-    void analyse(const Matrix& upper);
+    // the pattern of `upper`. Once per pattern. With `source`, the factors
+    // of the pattern read their values from an array of the caller's, in
+    // which the entry at place p of `upper` stands at source[p].
+    void analyse(const Matrix& upper, const std::vector<int>* source = nullptr);
     // Factors `upper` (the pattern analysed) on at most `workers` threads,
     // the caller's among them; false when a pivot is not positive.
     bool factorize(const Matrix& upper, int workers = 1);
+    // The same from the values of the matrix analysed where `source` put them.
+    bool factorize(const double* values, int workers);
     // The same, every block written into the columns of columnsInto as soon
     // as it is factored (by the thread that factored it); the columns are
     // of no use when it returns false.
     bool factorizeInto(const Matrix& upper, int workers, std::vector<int>& start, std::vector<int>& row,
+                       std::vector<double>& value, std::vector<double>& diagonal, std::vector<int>& parent);
+    bool factorizeInto(const double* values, int workers, std::vector<int>& start, std::vector<int>& row,
                        std::vector<double>& value, std::vector<double>& diagonal, std::vector<int>& parent);
     // True when a factor with `workers` threads shares its work (a small
     // factor stays on the calling thread: threads cost more than they gain).
@@ -63,7 +69,7 @@ private:
     std::vector<int> superFirst_, superOf_, superRowStart_, superRows_;
     std::vector<std::size_t> superValueStart_;
     std::vector<double> superValue_;
-    const double* matrixValues_ = nullptr;  // of the matrix being factored
+    const double* matrixValues_ = nullptr;  // of the matrix being factored, where lowerPlace_ reads them
     // The lower triangle of the matrix by columns (its entries' places in
     // `upper`), for scattering a block's own columns.
     std::vector<int> lowerStart_, lowerRow_, lowerPlace_;
