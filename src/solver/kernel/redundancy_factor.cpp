@@ -337,7 +337,6 @@ void RedundancyFactor::takeOrdering(RedundancyOrdering& kept)
     // analysis made with the order (or none).
     llt_.reset();
     blocks_ = std::move(kept.blocks);
-    kept.blocks.reset();
     analysedStart_ = kept.start;
     analysedRow_ = kept.row;
     permutation_ = kept.permutation;
