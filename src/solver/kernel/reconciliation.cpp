@@ -260,6 +260,12 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
     const int first = system.reducedEquationCount;
     const int columns = system.redundantColumnCount();
     const bool factored = v > 0 && step.factor.valid();
+    // The selected inverse depends on the factor alone: a large one is made
+    // beside the gathering of the forms below, which reads the factor's
+    // pattern and solves with it but takes no form.
+    BesideTask inverse;
+    if (factored)
+        step.factor.startSelectedInverse(inverse);
 
     // Redundancy rows of every redundant column (the entries of column c at
     // columnStart[c]..columnStart[c+1]-1 of `rowsOfColumns`), for the
@@ -436,6 +442,7 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
     } else {
         early.solve(step.factor, 1);
     }
+    inverse.wait();
     heldColumns.takeWithoutSolve(step.factor, workers, late);
     beside.wait();
     Forms rows;

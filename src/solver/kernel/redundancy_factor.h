@@ -36,6 +36,7 @@
 namespace voran::engine {
 
 struct EliminatedSystem;
+class BesideTask;
 class SupernodalCholesky;
 
 // The fill-reducing order of a P factored sparsely and the pattern of P's
@@ -148,6 +149,12 @@ public:
     // most work they may take (every entry of the factor for every piece of
     // kForwardLanes forms); 1 for the small factors of flow networks.
     int solveThreads(std::size_t forms, int workers) const;
+    // Starts the selected inverse on `task`'s thread where a large factor
+    // shared among workers will take it, so that the caller's work that
+    // needs no form overlaps it; the caller waits for `task` before it takes
+    // a form from the selected inverse. Nothing starts otherwise (then the
+    // first such form makes it).
+    void startSelectedInverse(BesideTask& task) const;
     // The sparse low-rank form only (0 otherwise): t' S^-1 t for its small
     // matrix S = I + U' D^-1 U, t given as (column of U, value) pairs, the
     // columns of U being the redundancy rows' non-pivot columns in order.

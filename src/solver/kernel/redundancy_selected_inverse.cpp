@@ -400,6 +400,12 @@ void RedundancyFactor::placeSupernodeRows(std::size_t sharedFrom) const
     selectedComplete_ = std::find(complete.begin(), complete.end(), 0) == complete.end();
 }
 
+void RedundancyFactor::startSelectedInverse(BesideTask& task) const
+{
+    if (valid_ && !lowRank_ && !sparseLowRank_ && !selected_ && workers_ > 1 && lower_.size() >= kPlaceSharedFrom)
+        task.start([this] { selectInverse(); });
+}
+
 void RedundancyFactor::selectInverse(double sharedFrom, double teamShare) const
 {
     // Z = P^-1 on the pattern of the factor, column by column from the last:
