@@ -75,6 +75,25 @@ TEST(SymmetricLayout, LayoutsMatchEigensOwnEntryForEntryAndKeepTheirStorage)
         expectSameStorage(lower, transposed);
         EXPECT_TRUE(std::equal(lower.valuePtr(), lower.valuePtr() + lower.nonZeros(), transposed.valuePtr()));
 
+        // The same columns in three runs stored apart.
+        std::vector<std::vector<int>> runEnds(3), runRows(3);
+        std::vector<std::vector<double>> runValues(3);
+        for (int k = 0; k < c.n; ++k) {
+            const std::size_t r = static_cast<std::size_t>(3 * k / c.n);
+            for (int p = start[static_cast<std::size_t>(k)]; p < start[static_cast<std::size_t>(k + 1)]; ++p) {
+                runRows[r].push_back(row[static_cast<std::size_t>(p)]);
+                runValues[r].push_back(value[static_cast<std::size_t>(p)]);
+            }
+            runEnds[r].push_back(static_cast<int>(runRows[r].size()));
+        }
+        std::vector<ColumnRun> runs;
+        for (std::size_t r = 0; r < 3; ++r)
+            runs.push_back({runEnds[r], runRows[r], runValues[r]});
+        SymmetricMatrix fromRuns;
+        TransposeInto(c.n, runs, fromRuns);
+        expectSameStorage(lower, fromRuns);
+        EXPECT_TRUE(std::equal(lower.valuePtr(), lower.valuePtr() + lower.nonZeros(), fromRuns.valuePtr()));
+
         SymmetricMatrix eigenFull;
         eigenFull = lower.selfadjointView<Eigen::Lower>();
         FullPatternInto(lower, 3 * c.n, full);
