@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 #include <cstring>
@@ -44,8 +45,17 @@ long oneRun()
 
 TEST(MemoryReuse, ARunAfterTheFirstTakesNoPagesFromTheSystemAgain)
 {
+    // The count sees pages that come from the system.
+    constexpr std::size_t kProbe = 8 * kMegabyte;
+    void* const probe = mmap(nullptr, kProbe, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(probe, MAP_FAILED);
+    const long before = minorFaults();
+    std::memset(probe, 1, kProbe);
+    EXPECT_GT(minorFaults() - before, static_cast<long>(kProbe / 4096 / 2));
+    munmap(probe, kProbe);
+
     KeepFreedMemoryForReuse();
-    EXPECT_GT(oneRun(), kPages / 2);  // the first run's pages come from the system
+    oneRun();  // its pages come from the system, or from what the process held before
     for (int run = 2; run <= 4; ++run)
         EXPECT_LT(oneRun(), kPages / 20) << "run " << run;
 }
