@@ -313,7 +313,11 @@ TEST(ClassifyingElimination, ItsClassificationGivesTheStepOnTheUnreducedSystem)
     // The step on the unreduced system, factored in its own order, against
     // the elimination's step on the systems of the table (without their
     // nearly dependent rows, which no step solves to the same digits):
-    // every adjustment and every change of an observable variable.
+    // every adjustment and every change of an observable variable. Each
+    // system is solved twice, as in two iterations: a first solve that
+    // refines slowly has the second take the equations' small
+    // regularisation, and where that gives no factor that refines, the
+    // large one again, never the pivoting factor.
     const RandomSystem cases[] = {
         {40, 30, 15, 11, false}, {120, 100, 40, 12, false}, {150, 150, 40, 13, false}, {300, 350, 60, 14, false},
         {200, 120, 90, 15, false}};
@@ -330,22 +334,26 @@ TEST(ClassifyingElimination, ItsClassificationGivesTheStepOnTheUnreducedSystem)
         UnmeasuredStep changes;
         computeUnmeasuredChanges(system, step, changes);
         KktStep kkt;
-        KktStepResult result;
         SparseJacobian jacobian = randomJacobian(c);
         ASSERT_EQ(jacobian.finish(1e-14), KernelStatus::Ok);
-        ASSERT_EQ(kkt.solve(jacobian, classify(system), variance, nullptr, result), KernelStatus::Ok);
-        EXPECT_EQ(kkt.pivotingFactors(), 0);
-        auto near = [](double a, double b) { return std::abs(a - b) <= 1e-7 * std::max(1.0, std::abs(b)); };
-        for (int k = 0; k < c.measured; ++k)
-            EXPECT_PRED2(near, result.adjustments[static_cast<std::size_t>(k)],
-                         step.adjustments[static_cast<std::size_t>(system.xPosition[static_cast<std::size_t>(k)])])
-                << "x" << k;
         const KktClassification classes = classify(system);
-        for (int k = 0; k < c.unmeasured; ++k)
-            if (classes.observable[static_cast<std::size_t>(k)]) {
-                EXPECT_PRED2(near, result.change[static_cast<std::size_t>(k)], changes.change[static_cast<std::size_t>(k)])
-                    << "y" << k;
-            }
+        for (int iteration = 1; iteration <= 2; ++iteration) {
+            SCOPED_TRACE(iteration);
+            KktStepResult result;
+            ASSERT_EQ(kkt.solve(jacobian, classes, variance, nullptr, result), KernelStatus::Ok);
+            EXPECT_EQ(kkt.pivotingFactors(), 0);
+            auto near = [](double a, double b) { return std::abs(a - b) <= 1e-7 * std::max(1.0, std::abs(b)); };
+            for (int k = 0; k < c.measured; ++k)
+                EXPECT_PRED2(near, result.adjustments[static_cast<std::size_t>(k)],
+                             step.adjustments[static_cast<std::size_t>(system.xPosition[static_cast<std::size_t>(k)])])
+                    << "x" << k;
+            for (int k = 0; k < c.unmeasured; ++k)
+                if (classes.observable[static_cast<std::size_t>(k)]) {
+                    EXPECT_PRED2(near, result.change[static_cast<std::size_t>(k)],
+                                 changes.change[static_cast<std::size_t>(k)])
+                        << "y" << k;
+                }
+        }
     }
 }
 

@@ -12,9 +12,20 @@ namespace voran::engine {
 
 namespace {
 
-// The regularisation of the scaled system (its entries are at most 1).
-constexpr double kRegularisation = 1e-8;
+// The regularisation of the scaled system (its entries are at most 1):
+// +kRegularisation on the variables' diagonal, minus the equations' own on
+// theirs. Refinement converges at the rate of the equations' share of the
+// solution: on a long chain of balances 1e-8 there leaves five or six
+// refinements for each solve, 1e-12 two or three. But an equation's pivot
+// that follows an unmeasured variable's (near 1e-8) is near -1e8, whose
+// rounding swallows 1e-12: where an unmeasured stream alone joins two
+// balances the second's pivot can be left to rounding, or 0. So a run
+// starts with 1e-8 on both sides, takes 1e-12 on the equations after a
+// solve that needed more than kQuickRefinements, and keeps 1e-8 for good
+// once 1e-12 gave no factor that refines.
+constexpr double kRegularisation = kKktRegularisation;
 constexpr int kMostRefinements = 10;
+constexpr int kQuickRefinements = 2;
 // Plain refinement converges at the rate of the regularisation's share of
 // the solution. While each of its steps takes the residual's measure down
 // by this factor at least it goes on; once a step does less, the rest of
@@ -99,6 +110,8 @@ void KktStep::reset()
     analysed_ = false;
     luAnalysed_ = false;
     luTaken_ = false;
+    equationRegularisation_ = kRegularisation;
+    smallRegularisationRefused_ = false;
     analyses_ = 0;
     pivotingFactors_ = 0;
     scratch_ = Scratch{};
@@ -109,6 +122,8 @@ void KktStep::reset()
 void KktStep::startRun()
 {
     luTaken_ = false;
+    equationRegularisation_ = kRegularisation;
+    smallRegularisationRefused_ = false;
     analyses_ = 0;
     pivotingFactors_ = 0;
     keptFactors_ = 0;
@@ -636,7 +651,7 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
             pv[permutedPlace_[static_cast<std::size_t>(q)]] = kv[q];
         for (int c = 0; c < n; ++c)
             pv[permutedPlace_[static_cast<std::size_t>(l.diagonal[static_cast<std::size_t>(c)])]] +=
-                c < variables ? kRegularisation : -kRegularisation;
+                c < variables ? kRegularisation : -equationRegularisation_;
         factor_.factorLaidOut(permuted_);
         if (factor_.info() != Eigen::Success)
             return false;
@@ -646,8 +661,23 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     };
     bool solved = false;
     if (!luTaken_) {
-        solved = factoredRegularised() && quasiDefinite(factor_.vectorD(), variables) &&
-                 refined(factor_, kMostRefinements);
+        auto regularisedSolved = [&] {
+            return factoredRegularised() && quasiDefinite(factor_.vectorD(), variables) &&
+                   refined(factor_, kMostRefinements);
+        };
+        solved = regularisedSolved();
+        if (!solved && equationRegularisation_ != kRegularisation) {
+            // The small one gave no factor that refines: this run keeps 1e-8.
+            equationRegularisation_ = kRegularisation;
+            smallRegularisationRefused_ = true;
+            factorKept_ = false;
+            solved = regularisedSolved();
+        } else if (solved && equationRegularisation_ == kRegularisation && !smallRegularisationRefused_ &&
+                   out.refinements > kQuickRefinements) {
+            // A slow refinement: the run's next solves take the small one.
+            equationRegularisation_ = kKktSmallEquationRegularisation;
+            factorKept_ = false;
+        }
         // A system that the regularised factor does not solve is ill-conditioned
         // for it: the run's later iterations go to the pivoting factor at once.
         luTaken_ = !solved;

@@ -79,6 +79,11 @@ struct KktStepResult {
 
 // Relative residual that the refinement must reach.
 inline constexpr double kKktResidualLimit = 1e-12;
+// The regularisation of the scaled system: kKktRegularisation on the
+// variables' diagonal, and on the equations' until a solve refines slowly;
+// then the smaller one there (kkt_step.cpp says why).
+inline constexpr double kKktRegularisation = 1e-8;
+inline constexpr double kKktSmallEquationRegularisation = 1e-12;
 
 class KktStep {
 public:
@@ -170,6 +175,11 @@ private:
     bool analysed_ = false;
     bool luAnalysed_ = false;
     bool luTaken_ = false;
+    // The regularisation of the equations' diagonal in this run: 1e-8 at
+    // its start, the small one after a slow refinement, 1e-8 again for the
+    // rest of the run once the small one gave no factor that refines.
+    double equationRegularisation_ = kKktRegularisation;
+    bool smallRegularisationRefused_ = false;
     // The kept values are those of the matrices; the regularised factor or
     // the LU is the factor of them.
     bool valuesKept_ = false;
