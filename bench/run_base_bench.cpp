@@ -75,6 +75,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -271,12 +272,21 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
     const TaskModel task = gTask;
     double solveMs = 0;
     double wholeSolveMs = 0;
-    Clock::time_point start, last;
+    Clock::time_point start, last, previousStage;
+    // The time of each iteration's stages, by the stage that ends it: the
+    // equations' preparation (1), their rows and derivatives (20), the
+    // elimination or classification (3), the step (4), the unmeasured
+    // variables' changes (5), the new values (6) and the residuals (2).
+    std::map<int, double> stageMs;
     const SolverStageHookFn previous = SetSolverStageHook([&](int stage) {
+        const Clock::time_point now = Clock::now();
         if (stage == 0)
-            start = Clock::now();
-        else if (stage == 2)
-            last = Clock::now();
+            start = now;
+        else
+            stageMs[stage] += std::chrono::duration<double, std::milli>(now - previousStage).count();
+        if (stage == 2)
+            last = now;
+        previousStage = now;
     });
     for (auto _ : state) {
         state.PauseTiming();
@@ -298,6 +308,10 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
     DumpListing(label);
     state.counters["solve_ms"] = benchmark::Counter(solveMs, benchmark::Counter::kAvgIterations);
     state.counters["listed_solve_ms"] = benchmark::Counter(wholeSolveMs, benchmark::Counter::kAvgIterations);
+    for (const auto& [stage, name] : {std::pair {1, "prepare_ms"}, std::pair {20, "rows_ms"},
+                                      std::pair {3, "eliminate_ms"}, std::pair {4, "step_ms"},
+                                      std::pair {6, "adjoin_ms"}, std::pair {2, "residuals_ms"}})
+        state.counters[name] = benchmark::Counter(stageMs[stage], benchmark::Counter::kAvgIterations);
     state.counters["equations"] = gSolver.EquationCount;
     state.counters["iterations"] = gSolver.Iteration;
     state.counters["sum_squares"] = gSolver.SumSquares;
