@@ -308,6 +308,7 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
     DumpListing(label);
     state.counters["solve_ms"] = benchmark::Counter(solveMs, benchmark::Counter::kAvgIterations);
     state.counters["listed_solve_ms"] = benchmark::Counter(wholeSolveMs, benchmark::Counter::kAvgIterations);
+    stageMs[6] += stageMs[5];
     for (const auto& [stage, name] : {std::pair {1, "prepare_ms"}, std::pair {20, "rows_ms"},
                                       std::pair {3, "eliminate_ms"}, std::pair {4, "step_ms"},
                                       std::pair {6, "adjoin_ms"}, std::pair {2, "residuals_ms"}})
