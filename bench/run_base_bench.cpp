@@ -274,7 +274,8 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
     double wholeSolveMs = 0;
     Clock::time_point start, last, previousStage;
     // The time of each iteration's stages, by the stage that ends it: the
-    // equations' preparation (1), their rows and derivatives (20), the
+    // equations' preparation (1, with the convergence test and iteration
+    // line of the iteration before), their rows and derivatives (20), the
     // elimination or classification (3), the step (4), the unmeasured
     // variables' changes (5), the new values (6) and the residuals (2).
     std::map<int, double> stageMs;

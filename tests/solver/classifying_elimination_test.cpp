@@ -337,12 +337,12 @@ TEST(ClassifyingElimination, ItsClassificationGivesTheStepOnTheUnreducedSystem)
         SparseJacobian jacobian = randomJacobian(c);
         ASSERT_EQ(jacobian.finish(1e-14), KernelStatus::Ok);
         const KktClassification classes = classify(system);
+        auto near = [](double a, double b) { return std::abs(a - b) <= 1e-7 * std::max(1.0, std::abs(b)); };
         for (int iteration = 1; iteration <= 2; ++iteration) {
             SCOPED_TRACE(iteration);
             KktStepResult result;
             ASSERT_EQ(kkt.solve(jacobian, classes, variance, nullptr, result), KernelStatus::Ok);
             EXPECT_EQ(kkt.pivotingFactors(), 0);
-            auto near = [](double a, double b) { return std::abs(a - b) <= 1e-7 * std::max(1.0, std::abs(b)); };
             for (int k = 0; k < c.measured; ++k)
                 EXPECT_PRED2(near, result.adjustments[static_cast<std::size_t>(k)],
                              step.adjustments[static_cast<std::size_t>(system.xPosition[static_cast<std::size_t>(k)])])

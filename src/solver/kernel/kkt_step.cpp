@@ -13,7 +13,7 @@ namespace voran::engine {
 namespace {
 
 // The regularisation of the scaled system (its entries are at most 1):
-// +kRegularisation on the variables' diagonal, minus the equations' own on
+// +kKktRegularisation on the variables' diagonal, minus the equations' own on
 // theirs. Refinement converges at the rate of the equations' share of the
 // solution: on a long chain of balances 1e-8 there leaves five or six
 // refinements for each solve, 1e-12 two or three. But an equation's pivot
@@ -23,7 +23,6 @@ namespace {
 // starts with 1e-8 on both sides, takes 1e-12 on the equations after a
 // solve that needed more than kQuickRefinements, and keeps 1e-8 for good
 // once 1e-12 gave no factor that refines.
-constexpr double kRegularisation = kKktRegularisation;
 constexpr int kMostRefinements = 10;
 constexpr int kQuickRefinements = 2;
 // Plain refinement converges at the rate of the regularisation's share of
@@ -110,7 +109,7 @@ void KktStep::reset()
     analysed_ = false;
     luAnalysed_ = false;
     luTaken_ = false;
-    equationRegularisation_ = kRegularisation;
+    equationRegularisation_ = kKktRegularisation;
     smallRegularisationRefused_ = false;
     analyses_ = 0;
     pivotingFactors_ = 0;
@@ -122,7 +121,7 @@ void KktStep::reset()
 void KktStep::startRun()
 {
     luTaken_ = false;
-    equationRegularisation_ = kRegularisation;
+    equationRegularisation_ = kKktRegularisation;
     smallRegularisationRefused_ = false;
     analyses_ = 0;
     pivotingFactors_ = 0;
@@ -651,7 +650,7 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
             pv[permutedPlace_[static_cast<std::size_t>(q)]] = kv[q];
         for (int c = 0; c < n; ++c)
             pv[permutedPlace_[static_cast<std::size_t>(l.diagonal[static_cast<std::size_t>(c)])]] +=
-                c < variables ? kRegularisation : -equationRegularisation_;
+                c < variables ? kKktRegularisation : -equationRegularisation_;
         factor_.factorLaidOut(permuted_);
         if (factor_.info() != Eigen::Success)
             return false;
@@ -666,13 +665,13 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
                    refined(factor_, kMostRefinements);
         };
         solved = regularisedSolved();
-        if (!solved && equationRegularisation_ != kRegularisation) {
+        if (!solved && equationRegularisation_ != kKktRegularisation) {
             // The small one gave no factor that refines: this run keeps 1e-8.
-            equationRegularisation_ = kRegularisation;
+            equationRegularisation_ = kKktRegularisation;
             smallRegularisationRefused_ = true;
             factorKept_ = false;
             solved = regularisedSolved();
-        } else if (solved && equationRegularisation_ == kRegularisation && !smallRegularisationRefused_ &&
+        } else if (solved && equationRegularisation_ == kKktRegularisation && !smallRegularisationRefused_ &&
                    out.refinements > kQuickRefinements) {
             // A slow refinement: the run's next solves take the small one.
             equationRegularisation_ = kKktSmallEquationRegularisation;
