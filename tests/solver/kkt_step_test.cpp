@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace voran::engine {
@@ -296,6 +297,20 @@ TEST(LaidOutLdlt, FactorsAsEigensOwnFactorToTheBit)
             for (Eigen::Index i = 0; i < eigen.vectorD().size(); ++i)
                 ASSERT_EQ(eigen.vectorD()[i], laid.vectorD()[i]) << i;
         }
+    }
+}
+
+TEST(LaidOutLdlt, OrdersAsEigensAmdOrdering)
+{
+    for (const auto& [variables, rows, perRow, seed] :
+         {std::tuple {3, 2, 2, 1u}, {120, 60, 3, 7u}, {60, 40, 20, 11u}, {300, 250, 4, 19u}, {500, 30, 30, 23u}}) {
+        SCOPED_TRACE(seed);
+        const LaidOutLdlt::Matrix lower = quasiDefiniteLower(variables, rows, perRow, seed);
+        Eigen::SimplicialLDLT<LaidOutLdlt::Matrix, Eigen::Lower, Eigen::AMDOrdering<int>> eigen;
+        LaidOutLdlt laid;
+        eigen.analyzePattern(lower);
+        laid.analyzePattern(lower);
+        ASSERT_EQ(laid.permutationP().indices(), eigen.permutationP().indices());
     }
 }
 

@@ -16,8 +16,23 @@
 
 namespace voran::engine {
 
+// Eigen's approximate minimum degree order, for the full symmetric matrix
+// that the factor's analysis hands its ordering. Eigen's AMDOrdering first
+// forms the pattern of A' + A by a transpose and a sum; for a symmetric A
+// that is the pattern of A' alone, in the same sorted order, so the order
+// found is the same, for about a quarter of the analysis' time less.
+struct SymmetricAmdOrdering {
+    using PermutationType = Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int>;
+    template <typename MatrixType>
+    void operator()(const MatrixType& symmetric, PermutationType& perm) const
+    {
+        Eigen::SparseMatrix<typename MatrixType::Scalar, Eigen::ColMajor, int> pattern = symmetric.transpose();
+        Eigen::internal::minimum_degree_ordering(pattern, perm);
+    }
+};
+
 class LaidOutLdlt : public Eigen::SimplicialLDLT<Eigen::SparseMatrix<double, Eigen::ColMajor, int>, Eigen::Lower,
-                                                 Eigen::AMDOrdering<int>> {
+                                                 SymmetricAmdOrdering> {
 public:
     using Matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 
