@@ -314,10 +314,13 @@ TEST(ClassifyingElimination, ItsClassificationGivesTheStepOnTheUnreducedSystem)
     // the elimination's step on the systems of the table (without their
     // nearly dependent rows, which no step solves to the same digits):
     // every adjustment and every change of an observable variable. Each
-    // system is solved twice, as in two iterations: a first solve that
-    // refines slowly has the second take the equations' small
-    // regularisation, and where that gives no factor that refines, the
-    // large one again, never the pivoting factor.
+    // system is solved three times, as in three iterations: a first solve
+    // that refines slowly has the second take the small regularisations.
+    // Among these systems the small one on the variables refines quickly
+    // (seed 11), too slowly (12, 14) or gives no factor (13), and the
+    // small one on the equations gives no factor that refines (15); each
+    // time the large one is taken again where needed, never the pivoting
+    // factor, and the third solve keeps what the second found.
     const RandomSystem cases[] = {
         {40, 30, 15, 11, false}, {120, 100, 40, 12, false}, {150, 150, 40, 13, false}, {300, 350, 60, 14, false},
         {200, 120, 90, 15, false}};
@@ -338,7 +341,7 @@ TEST(ClassifyingElimination, ItsClassificationGivesTheStepOnTheUnreducedSystem)
         ASSERT_EQ(jacobian.finish(1e-14), KernelStatus::Ok);
         const KktClassification classes = classify(system);
         auto near = [](double a, double b) { return std::abs(a - b) <= 1e-7 * std::max(1.0, std::abs(b)); };
-        for (int iteration = 1; iteration <= 2; ++iteration) {
+        for (int iteration = 1; iteration <= 3; ++iteration) {
             SCOPED_TRACE(iteration);
             KktStepResult result;
             ASSERT_EQ(kkt.solve(jacobian, classes, variance, nullptr, result), KernelStatus::Ok);

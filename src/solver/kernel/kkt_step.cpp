@@ -20,9 +20,10 @@ namespace {
 // that follows an unmeasured variable's (near 1e-8) is near -1e8, whose
 // rounding swallows 1e-12: where an unmeasured stream alone joins two
 // balances the second's pivot can be left to rounding, or 0. So a run
-// starts with 1e-8 on both sides, takes 1e-12 on the equations after a
-// solve that needed more than kQuickRefinements, and keeps 1e-8 for good
-// once 1e-12 gave no factor that refines.
+// starts with 1e-8 on both sides, takes 1e-12 on the equations, and on
+// trial on the variables, after a solve that needed more than
+// kQuickRefinements, and keeps 1e-8 for good once 1e-12 gave no factor
+// that refines.
 constexpr int kMostRefinements = 10;
 constexpr int kQuickRefinements = 2;
 // Plain refinement converges at the rate of the regularisation's share of
@@ -31,6 +32,13 @@ constexpr int kQuickRefinements = 2;
 // the correction is taken by GMRES with the same factor as its
 // preconditioner, which converges in a few steps whatever that rate.
 constexpr double kPlainRefinementRate = 1e-2;
+// The rate at which the refinement of the first solve with the small
+// regularisation on the variables must converge for the run to keep it.
+// Where it does, a solve needs one or two steps: on the water chains the
+// unmeasured variables' 1e-8 leaves three for each. Where it does not (the
+// SQP passes of the component plants, the longest component chains), 1e-8
+// stays, and the trial has cost one factor and two solves.
+constexpr double kTrialRefinementRate = 1e-3;
 constexpr int kMostKrylovSteps = 20;
 constexpr int kScalingPasses = 4;
 constexpr double kSmallRow = 1e-10;
@@ -111,6 +119,8 @@ void KktStep::reset()
     luTaken_ = false;
     equationRegularisation_ = kKktRegularisation;
     smallRegularisationRefused_ = false;
+    variableRegularisation_ = kKktRegularisation;
+    smallVariableRegularisationTried_ = false;
     analyses_ = 0;
     pivotingFactors_ = 0;
     scratch_ = Scratch{};
@@ -123,6 +133,8 @@ void KktStep::startRun()
     luTaken_ = false;
     equationRegularisation_ = kKktRegularisation;
     smallRegularisationRefused_ = false;
+    variableRegularisation_ = kKktRegularisation;
+    smallVariableRegularisationTried_ = false;
     analyses_ = 0;
     pivotingFactors_ = 0;
     keptFactors_ = 0;
@@ -520,8 +532,10 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     };
     Eigen::VectorXd& z = v.z;
     // Refines a solve with `solver` until the residual limit: false when the
-    // refinement does not get there.
-    auto refined = [&](auto& solver, int most) {
+    // refinement does not get there in `most` plain steps. Where a plain step
+    // takes the residual down by less than `rate`, the rest is left to GMRES
+    // (`krylov`), or the refinement fails at once.
+    auto refined = [&](auto& solver, int most, bool krylov, double rate = kPlainRefinementRate) {
         solveWith(solver, b, z);
         out.refinements = 0;
         Eigen::VectorXd& r = v.r;
@@ -534,8 +548,11 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
                 return true;
             if (out.refinements == most)
                 return false;
-            if (out.residual > kPlainRefinementRate * before)
+            if (out.residual > rate * before) {
+                if (!krylov)
+                    return false;
                 break;
+            }
             before = out.residual;
             solveWith(solver, r, v.correction);
             z += v.correction;
@@ -650,7 +667,7 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
             pv[permutedPlace_[static_cast<std::size_t>(q)]] = kv[q];
         for (int c = 0; c < n; ++c)
             pv[permutedPlace_[static_cast<std::size_t>(l.diagonal[static_cast<std::size_t>(c)])]] +=
-                c < variables ? kKktRegularisation : -equationRegularisation_;
+                c < variables ? variableRegularisation_ : -equationRegularisation_;
         factor_.factorLaidOut(permuted_);
         if (factor_.info() != Eigen::Success)
             return false;
@@ -660,21 +677,35 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     };
     bool solved = false;
     if (!luTaken_) {
-        auto regularisedSolved = [&] {
+        auto regularisedSolved = [&](bool krylov, double rate) {
             return factoredRegularised() && quasiDefinite(factor_.vectorD(), variables) &&
-                   refined(factor_, kMostRefinements);
+                   refined(factor_, kMostRefinements, krylov, rate);
         };
-        solved = regularisedSolved();
+        // The first solve with the small regularisation on the variables
+        // tries it: it stands where each plain step of that solve's
+        // refinement takes the residual down by kTrialRefinementRate;
+        // otherwise the solve is made again with 1e-8 there.
+        const bool trial = variableRegularisation_ != kKktRegularisation && !smallVariableRegularisationTried_;
+        solved = trial ? regularisedSolved(false, kTrialRefinementRate) : regularisedSolved(true, kPlainRefinementRate);
+        if (trial) {
+            smallVariableRegularisationTried_ = true;
+            if (!solved) {
+                variableRegularisation_ = kKktRegularisation;
+                factorKept_ = false;
+                solved = regularisedSolved(true, kPlainRefinementRate);
+            }
+        }
         if (!solved && equationRegularisation_ != kKktRegularisation) {
-            // The small one gave no factor that refines: this run keeps 1e-8.
-            equationRegularisation_ = kKktRegularisation;
+            // The small ones gave no factor that refines: this run keeps 1e-8.
+            equationRegularisation_ = variableRegularisation_ = kKktRegularisation;
             smallRegularisationRefused_ = true;
             factorKept_ = false;
-            solved = regularisedSolved();
+            solved = regularisedSolved(true, kPlainRefinementRate);
         } else if (solved && equationRegularisation_ == kKktRegularisation && !smallRegularisationRefused_ &&
                    out.refinements > kQuickRefinements) {
-            // A slow refinement: the run's next solves take the small one.
+            // A slow refinement: the run's next solves take the small ones.
             equationRegularisation_ = kKktSmallEquationRegularisation;
+            variableRegularisation_ = kKktSmallVariableRegularisation;
             factorKept_ = false;
         }
         // A system that the regularised factor does not solve is ill-conditioned
@@ -682,7 +713,7 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
         luTaken_ = !solved;
     }
     if (!solved) {
-        solved = factored(lu_, luAnalysed_, luKept_, full) && refined(lu_, kMostRefinements);
+        solved = factored(lu_, luAnalysed_, luKept_, full) && refined(lu_, kMostRefinements, true);
         ++pivotingFactors_;
     }
     if (!solved)

@@ -80,10 +80,11 @@ struct KktStepResult {
 // Relative residual that the refinement must reach.
 inline constexpr double kKktResidualLimit = 1e-12;
 // The regularisation of the scaled system: kKktRegularisation on the
-// variables' diagonal, and on the equations' until a solve refines slowly;
-// then the smaller one there (kkt_step.cpp says why).
+// variables' and the equations' diagonal until a solve refines slowly; then
+// the smaller ones there (kkt_step.cpp says why and when).
 inline constexpr double kKktRegularisation = 1e-8;
 inline constexpr double kKktSmallEquationRegularisation = 1e-12;
+inline constexpr double kKktSmallVariableRegularisation = 1e-12;
 
 class KktStep {
 public:
@@ -180,6 +181,11 @@ private:
     // rest of the run once the small one gave no factor that refines.
     double equationRegularisation_ = kKktRegularisation;
     bool smallRegularisationRefused_ = false;
+    // The variables' regularisation in this run: 1e-8, or the small one
+    // from the slow refinement on, where the first solve with it refined
+    // quickly (kkt_step.cpp, kTrialRefinementRate); 1e-8 for good otherwise.
+    double variableRegularisation_ = kKktRegularisation;
+    bool smallVariableRegularisationTried_ = false;
     // The kept values are those of the matrices; the regularised factor or
     // the LU is the factor of them.
     bool valuesKept_ = false;
