@@ -13,15 +13,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <optional>
+#include <utility>
 
 namespace voran {
 
 namespace {
 
 // The elimination after the last iteration (sparse order, the variances'
-// drop threshold), of the Jacobian of every iteration while its step is
-// solved: where the iteration was the last, the run takes it from there in
-// place of eliminating the same rows once more.
+// drop threshold), of the Jacobian of an iteration that is likely the last,
+// made while the iteration goes on: where it was the last, the run takes it
+// from there in place of eliminating the same rows once more.
 class ClosingElimination {
 public:
     ~ClosingElimination() { stopAndWait(); }
@@ -50,8 +53,11 @@ public:
         started_ = false;
         iteration_ = 0;
     }
+    // Whether the elimination of the Jacobian of `iteration` was started.
+    bool startedFor(int iteration) const { return started_ && iteration_ == iteration; }
     // Moves the elimination of the Jacobian of `iteration` into `out`, once
-    // it has ended; false where there is none, or it failed.
+    // it has ended (the next one takes the storage `out` held); false where
+    // there is none, or it failed.
     bool take(int iteration, engine::EliminatedSystem& out)
     {
         if (!started_ || iteration_ != iteration)
@@ -61,7 +67,7 @@ public:
         iteration_ = 0;
         if (status_ != engine::KernelStatus::Ok || !finished_)
             return false;
-        out = std::move(system_);
+        std::swap(out, system_);
         return true;
     }
 
@@ -88,6 +94,13 @@ struct KktRun {
     engine::RedundancyOrdering lastOrdering;
     ClosingElimination closing;
     int restarts = 0;  // restart steps of the SQP passes taken
+    // The measures of the changes of the last step of the iterations, while
+    // no restart step followed it: they foresee whether the next step may be
+    // the last.
+    struct Changes {
+        double measured = 0.0, unmeasured = 0.0;
+    };
+    std::optional<Changes> lastChanges;
 };
 
 KktRun& run()
@@ -123,9 +136,9 @@ bool keepsTheFirstClassification(const engine::KktClassification& first, const e
 // streams hold about 3,000.
 constexpr std::size_t kClosingBesideEntries = 10000;
 
-// Whether the elimination after the last iteration is made beside this
-// iteration's step: not while passes of SQP steps are still to come (a
-// restart step and its pass's iterations follow), and for a large system.
+// Whether the elimination after the last iteration may be made beside this
+// iteration: not while passes of SQP steps are still to come (a restart
+// step and its pass's iterations follow), and for a large system.
 bool mayBeTheLastIteration(int restarts)
 {
     const EquationSystem& s = gSolver;
@@ -135,6 +148,21 @@ bool mayBeTheLastIteration(int restarts)
     for (int row = 0; row < s.Jacobian.rowCount() && entries < kClosingBesideEntries; ++row)
         entries += s.Jacobian.measuredRow(row).size() + s.Jacobian.unmeasuredRow(row).size();
     return entries >= kClosingBesideEntries;
+}
+
+// Whether the step after one with the measures of changes `last` may pass
+// the convergence test `limit`. Near the optimum a Gauss-Newton step takes
+// those measures to about their squares or below (the water chains, from
+// 0.1 to 2e-6; the component chains, from 0.1 to 1e-8): a step may be the
+// last where the squares of the measures before it are within
+// kForeseenMargin of the limit. One foreseen wrongly costs an elimination
+// on another thread, or the step's share of it.
+constexpr double kForeseenMargin = 100.0;
+
+bool mayPassNext(const KktRun::Changes& last, double limit)
+{
+    return last.measured * last.measured <= kForeseenMargin * limit &&
+           last.unmeasured * last.unmeasured <= kForeseenMargin * limit;
 }
 
 }  // namespace
@@ -147,6 +175,7 @@ void StartKktRun()
     r.step.startRun();
     r.closing.stopAndWait();
     r.restarts = 0;
+    r.lastChanges.reset();
 }
 
 bool KktStepTaken() { return gSolver.STEP == 1 && (run().active || gSolver.Iteration == 1); }
@@ -169,10 +198,21 @@ int KktStage(bool sqpStep)
     EquationSystem& s = gSolver;
     KktRun& r = run();
     const std::vector<double> difference = sqpStep ? SqpStepDifference() : std::vector<double>{};
-    if (sqpStep)
+    // The elimination after the last iteration is made beside the step of
+    // the iteration that is foreseen to be the last, or, where its changes
+    // pass the convergence test unforeseen, beside what follows the step.
+    // (Made beside every step, it slowed the steps by about what it saved
+    // at the end, and kept another core busy all the while.)
+    auto closeBeside = [&] {
+        if (mayBeTheLastIteration(r.restarts) && KernelWorkers() > 1)
+            r.closing.start(s, std::min(s.EPSR, kVarianceEpsR));
+    };
+    if (sqpStep) {
         ++r.restarts;
-    else if (mayBeTheLastIteration(r.restarts) && KernelWorkers() > 1)
-        r.closing.start(s, std::min(s.EPSR, kVarianceEpsR));
+        r.lastChanges.reset();
+    } else if (r.lastChanges && mayPassNext(*r.lastChanges, s.QXB)) {
+        closeBeside();
+    }
     const engine::KernelStatus st =
         r.step.solve(s.Jacobian, r.classes, MeasuredVariances(), sqpStep ? &difference : nullptr, r.result);
     if (st == engine::KernelStatus::IllConditioned) {
@@ -199,6 +239,12 @@ int KktStage(bool sqpStep)
     s.Changes.change = r.result.change;
     s.Changes.qualityUnmeasured = r.result.qualityUnmeasured;
     PublishChanges();
+    if (!sqpStep) {
+        r.lastChanges = KktRun::Changes {s.QualityMeasured, s.QualityUnmeasured};
+        if (!r.closing.startedFor(s.Iteration) && std::abs(s.QualityMeasured) <= s.QXB &&
+            std::abs(s.QualityUnmeasured) <= s.QXB)
+            closeBeside();
+    }
     return 0;
 }
 

@@ -433,7 +433,7 @@ TEST(UnreducedStepWorkers, OneWorkerOrSeveralGiveTheSameRun)
     const NetworkCase cases[] = {
         {"MASSBAL", nullptr, "MASSBAL", 1, true, false},
         // Systems of more than 10,000 Jacobian entries, whose last
-        // elimination is made beside the iterations' steps.
+        // elimination is made beside the last iteration.
         {"Chain5", [] { chain(600, 5); }, nullptr, 1, false, false},
         {"RandomPlant5Sqp", [] { test::BuildRandomMixingNetwork(600, 5, 158); }, nullptr, 1, false, true},
         {"FeedThatVanishes", [] { test::BuildMixerWithUnmeasuredFeed(50.0, 100.0); }, nullptr, 1, false, false},
