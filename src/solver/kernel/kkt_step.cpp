@@ -20,12 +20,13 @@ namespace {
 // that follows an unmeasured variable's (near 1e-8) is near -1e8, whose
 // rounding swallows 1e-12: where an unmeasured stream alone joins two
 // balances the second's pivot can be left to rounding, or 0. So a run
-// starts with 1e-8 on both sides, takes 1e-12 on the equations, and on
-// trial on the variables, after a solve that needed more than
-// kQuickRefinements, and keeps 1e-8 for good once 1e-12 gave no factor
-// that refines.
+// starts with 1e-8 on both sides, takes 1e-12 on the equations after a
+// solve that needed more than kQuickRefinements, and on trial on the
+// variables too after one that needed more than kSlowRefinements, and keeps
+// 1e-8 for good once 1e-12 gave no factor that refines.
 constexpr int kMostRefinements = 10;
 constexpr int kQuickRefinements = 2;
+constexpr int kSlowRefinements = 3;
 // Plain refinement converges at the rate of the regularisation's share of
 // the solution. While each of its steps takes the residual's measure down
 // by this factor at least it goes on; once a step does less, the rest of
@@ -36,8 +37,9 @@ constexpr double kPlainRefinementRate = 1e-2;
 // regularisation on the variables must converge for the run to keep it.
 // Where it does, a solve needs one or two steps: on the water chains the
 // unmeasured variables' 1e-8 leaves three for each. Where it does not (the
-// SQP passes of the component plants, the longest component chains), 1e-8
-// stays, and the trial has cost one factor and two solves.
+// longest component chains), 1e-8 stays, and the trial has cost one factor
+// and two solves; the SQP passes of the component plants, whose solves
+// needed three refinements at most, it did not serve either.
 constexpr double kTrialRefinementRate = 1e-3;
 constexpr int kMostKrylovSteps = 20;
 constexpr int kScalingPasses = 4;
@@ -705,7 +707,8 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
                    out.refinements > kQuickRefinements) {
             // A slow refinement: the run's next solves take the small ones.
             equationRegularisation_ = kKktSmallEquationRegularisation;
-            variableRegularisation_ = kKktSmallVariableRegularisation;
+            if (out.refinements > kSlowRefinements)
+                variableRegularisation_ = kKktSmallVariableRegularisation;
             factorKept_ = false;
         }
         // A system that the regularised factor does not solve is ill-conditioned
