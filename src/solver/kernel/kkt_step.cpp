@@ -38,8 +38,9 @@ constexpr double kPlainRefinementRate = 1e-2;
 // Where it does, a solve needs one or two steps: on the water chains the
 // unmeasured variables' 1e-8 leaves three for each. Where it does not (the
 // longest component chains), 1e-8 stays, and the trial has cost one factor
-// and two solves; the SQP passes of the component plants, whose solves
-// needed three refinements at most, it did not serve either.
+// and two solves. The SQP passes of the component plants, whose solves
+// need three refinements at most, do not try it (kSlowRefinements): it
+// served them no better.
 constexpr double kTrialRefinementRate = 1e-3;
 constexpr int kMostKrylovSteps = 20;
 constexpr int kScalingPasses = 4;

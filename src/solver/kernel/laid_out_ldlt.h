@@ -20,7 +20,7 @@ namespace voran::engine {
 // that the factor's analysis hands its ordering. Eigen's AMDOrdering first
 // forms the pattern of A' + A by a transpose and a sum; for a symmetric A
 // that is the pattern of A' alone, in the same sorted order, so the order
-// found is the same, for about a quarter of the analysis' time less.
+// found is the same, for about a fifth of the analysis' time less.
 struct SymmetricAmdOrdering {
     using PermutationType = Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int>;
     template <typename MatrixType>
