@@ -56,8 +56,7 @@ public:
     // Whether the elimination of the Jacobian of `iteration` was started.
     bool startedFor(int iteration) const { return started_ && iteration_ == iteration; }
     // Moves the elimination of the Jacobian of `iteration` into `out`, once
-    // it has ended (the next one takes the storage `out` held); false where
-    // there is none, or it failed.
+    // it has ended; false where there is none, or it failed.
     bool take(int iteration, engine::EliminatedSystem& out)
     {
         if (!started_ || iteration_ != iteration)
@@ -67,7 +66,7 @@ public:
         iteration_ = 0;
         if (status_ != engine::KernelStatus::Ok || !finished_)
             return false;
-        std::swap(out, system_);
+        out = std::move(system_);
         return true;
     }
 
