@@ -139,20 +139,37 @@ void forEachVariable(F f)
 {
     TaskModel& t = gTask;
     EquationSystem& s = gSolver;
+    // The lists' storage is taken once per list (a list shared with a copy
+    // of the task is detached there, as its first write would detach it),
+    // not at every slot.
+    struct Slots {
+        QString* type;
+        double* calculated;
+        const double* measured;
+        const double* tolerance;
+        double* error;
+    };
+    auto storageOf = [](VariableList& list) {
+        return Slots{list.Type.data(), list.CalculatedValue.data(), list.MeasuredValue.constData(),
+                     list.MaxError.constData(), list.CalculatedError.data()};
+    };
     auto visit = [&](VariableList& list, int last, const std::vector<int>& index, bool roughness) {
         last = std::min({last, static_cast<int>(list.Type.size()) - 1, static_cast<int>(index.size()) - 1});
+        if (last < 1)
+            return;
+        const Slots v = storageOf(list);
         for (int i = 1; i <= last; ++i)
-            f(VariableRef{list.Type[i], list.CalculatedValue[i], list.MeasuredValue[i], list.MaxError[i],
-                          list.CalculatedError[i], index[static_cast<std::size_t>(i)]},
+            f(VariableRef{v.type[i], v.calculated[i], v.measured[i], v.tolerance[i], v.error[i],
+                          index[static_cast<std::size_t>(i)]},
               roughness);
     };
     const int streams = std::min({t.Streams.Count, static_cast<int>(t.Streams.Type.size()) - 1,
                                   static_cast<int>(s.FlowIndex.size()) - 1});
     ComponentList& c = t.Components;
+    const Slots flows = streams >= 1 ? storageOf(t.Streams) : Slots{};
     for (int i = 1; i <= streams; ++i) {
-        VariableList& list = t.Streams;
-        f(VariableRef{list.Type[i], list.CalculatedValue[i], list.MeasuredValue[i], list.MaxError[i],
-                      list.CalculatedError[i], s.FlowIndex[static_cast<std::size_t>(i)]},
+        f(VariableRef{flows.type[i], flows.calculated[i], flows.measured[i], flows.tolerance[i], flows.error[i],
+                      s.FlowIndex[static_cast<std::size_t>(i)]},
           false);
         if (s.ComponentBalance != 1 || !IsMultiComponentStream(i) || static_cast<std::size_t>(i) >= s.ConcIndex.size())
             continue;
