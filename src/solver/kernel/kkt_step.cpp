@@ -258,14 +258,15 @@ void KktStep::buildLayout(const SparseJacobian& jacobian, const KktClassificatio
         return static_cast<int>(std::lower_bound(begin, end, row) - a.innerIndexPtr());
     };
     l.full = k.selfadjointView<Eigen::Lower>();
-    l.fullLower.resize(static_cast<std::size_t>(k.nonZeros()));
-    l.fullUpper.resize(static_cast<std::size_t>(k.nonZeros()));
+    l.fullDiagonal.resize(static_cast<std::size_t>(n));
     for (int c = 0; c < n; ++c)
-        for (int q = k.outerIndexPtr()[c]; q < k.outerIndexPtr()[c + 1]; ++q) {
-            const int r = k.innerIndexPtr()[q];
-            l.fullLower[static_cast<std::size_t>(q)] = place(l.full, r, c);
-            l.fullUpper[static_cast<std::size_t>(q)] = place(l.full, c, r);
-        }
+        l.fullDiagonal[static_cast<std::size_t>(c)] = place(l.full, c, c);
+    l.entryFullLower.resize(l.entry.size());
+    l.entryFullUpper.resize(l.entry.size());
+    for (std::size_t t = 0; t < l.entry.size(); ++t) {
+        l.entryFullLower[t] = place(l.full, l.entryRow[t], l.entryColumn[t]);
+        l.entryFullUpper[t] = place(l.full, l.entryColumn[t], l.entryRow[t]);
+    }
     laidOut_ = true;
 }
 
@@ -280,9 +281,16 @@ void KktStep::layOutPermuted()
         places.valuePtr()[q] = static_cast<double>(q);
     permuted_.resize(k.rows(), k.cols());
     permuted_.selfadjointView<Eigen::Upper>() = places.selfadjointView<Eigen::Lower>().twistedBy(factor_.permutationP());
-    permutedPlace_.assign(static_cast<std::size_t>(k.nonZeros()), 0);
+    std::vector<int> place(static_cast<std::size_t>(k.nonZeros()), 0);
     for (Eigen::Index p = 0; p < permuted_.nonZeros(); ++p)
-        permutedPlace_[static_cast<std::size_t>(permuted_.valuePtr()[p])] = static_cast<int>(p);
+        place[static_cast<std::size_t>(permuted_.valuePtr()[p])] = static_cast<int>(p);
+    const Layout& l = layout_;
+    permutedDiagonal_.resize(l.diagonal.size());
+    for (std::size_t c = 0; c < l.diagonal.size(); ++c)
+        permutedDiagonal_[c] = place[static_cast<std::size_t>(l.diagonal[c])];
+    permutedEntry_.resize(l.entry.size());
+    for (std::size_t t = 0; t < l.entry.size(); ++t)
+        permutedEntry_[t] = place[static_cast<std::size_t>(l.entry[t])];
 }
 
 void KktStep::solveWithFactor(const Eigen::VectorXd& rhs, Eigen::VectorXd& x)
@@ -343,45 +351,63 @@ KernelStatus KktStep::scaleAndWrite(std::size_t entries)
     scale.setOnes(n);
     std::vector<double>& largest = v.largest;
     largest.resize(static_cast<std::size_t>(n));
+    double* const most = largest.data();
     for (int pass = 0; pass < kScalingPasses; ++pass) {
-        std::fill(largest.begin(), largest.end(), 0.0);
         for (int p = 0; p < measured; ++p)
-            largest[static_cast<std::size_t>(p)] = scale[p] * scale[p] * weight[static_cast<std::size_t>(p)];
+            most[p] = scale[p] * scale[p] * weight[static_cast<std::size_t>(p)];
+        std::fill(most + measured, most + n, 0.0);
+        // The entries come row by row (a row's place follows every
+        // variable's), so a row's maximum is carried along its entries.
+        int row = -1;
+        double rowMost = 0.0;
         for (std::size_t t = 0; t < entries; ++t) {
             const int a = entryRow[t];
             const int b = entryColumn[t];
             const double w = std::abs(scale[a] * values[t] * scale[b]);
-            largest[static_cast<std::size_t>(a)] = std::max(largest[static_cast<std::size_t>(a)], w);
-            largest[static_cast<std::size_t>(b)] = std::max(largest[static_cast<std::size_t>(b)], w);
+            if (a != row) {
+                if (row >= 0)
+                    most[row] = rowMost;
+                row = a;
+                rowMost = most[a];
+            }
+            rowMost = std::max(rowMost, w);
+            most[b] = std::max(most[b], w);
         }
+        if (row >= 0)
+            most[row] = rowMost;
         for (int i = 0; i < n; ++i) {
-            const double v = largest[static_cast<std::size_t>(i)];
+            const double v = most[i];
             if (!std::isfinite(v))
                 return KernelStatus::NonFiniteInput;
             if (!(v > 0.0))
                 return KernelStatus::IllConditioned;  // a variable or row without entries
         }
         // Each root and quotient is rounded alike in the vector units.
-        scale.array() /= Eigen::Map<const Eigen::ArrayXd>(largest.data(), n).sqrt();
+        scale.array() /= Eigen::Map<const Eigen::ArrayXd>(most, n).sqrt();
     }
 
-    // The values of the scaled, unregularised lower triangle and of the
-    // full symmetric system (the regularised one is written in the factor's
-    // order where it is factored).
-    Matrix& k = l.lower;
-    double* const kv = k.valuePtr();
-    std::fill(kv, kv + k.nonZeros(), 0.0);
-    for (int p = 0; p < measured; ++p)
-        kv[l.diagonal[static_cast<std::size_t>(p)]] = scale[p] * scale[p] * weight[static_cast<std::size_t>(p)];
-    for (std::size_t t = 0; t < entries; ++t)
-        kv[l.entry[t]] = scale[entryRow[t]] * values[t] * scale[entryColumn[t]];
-    const Matrix& full = l.full;
+    // The scaled, unregularised values: the measured variables' diagonal
+    // and the entries, kept for the regularised system that is written in
+    // the factor's order where it is factored, and the full symmetric
+    // system, whose other diagonal entries are 0.
+    v.diagonal.resize(static_cast<std::size_t>(measured));
+    v.scaled.resize(entries);
     double* const fv = l.full.valuePtr();
-    for (Eigen::Index q = 0; q < k.nonZeros(); ++q) {
-        fv[l.fullLower[static_cast<std::size_t>(q)]] = kv[q];
-        fv[l.fullUpper[static_cast<std::size_t>(q)]] = kv[q];
+    for (int p = 0; p < measured; ++p) {
+        const double d = scale[p] * scale[p] * weight[static_cast<std::size_t>(p)];
+        v.diagonal[static_cast<std::size_t>(p)] = d;
+        fv[l.fullDiagonal[static_cast<std::size_t>(p)]] = d;
+    }
+    for (int c = measured; c < n; ++c)
+        fv[l.fullDiagonal[static_cast<std::size_t>(c)]] = 0.0;
+    for (std::size_t t = 0; t < entries; ++t) {
+        const double x = scale[entryRow[t]] * values[t] * scale[entryColumn[t]];
+        v.scaled[t] = x;
+        fv[l.entryFullLower[t]] = x;
+        fv[l.entryFullUpper[t]] = x;
     }
     // The norm of the system, which the residual's measure reads.
+    const Matrix& full = l.full;
     double& normK = v.normK;
     normK = 0.0;
     for (int c = 0; c < n; ++c) {
@@ -461,8 +487,7 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
         valuesKept_ = true;
     }
     const Eigen::VectorXd& scale = v.scale;
-    Matrix& k = l.lower;
-    const double* const kv = k.valuePtr();
+    const Matrix& k = l.lower;
     const Matrix& full = l.full;
     const double* const fv = full.valuePtr();
     const double normK = v.normK;
@@ -666,11 +691,12 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
             return true;
         }
         double* const pv = permuted_.valuePtr();
-        for (Eigen::Index q = 0; q < k.nonZeros(); ++q)
-            pv[permutedPlace_[static_cast<std::size_t>(q)]] = kv[q];
+        for (std::size_t t = 0; t < v.scaled.size(); ++t)
+            pv[permutedEntry_[t]] = v.scaled[t];
         for (int c = 0; c < n; ++c)
-            pv[permutedPlace_[static_cast<std::size_t>(l.diagonal[static_cast<std::size_t>(c)])]] +=
-                c < variables ? variableRegularisation_ : -equationRegularisation_;
+            pv[permutedDiagonal_[static_cast<std::size_t>(c)]] =
+                (c < measured ? v.diagonal[static_cast<std::size_t>(c)] : 0.0) +
+                (c < variables ? variableRegularisation_ : -equationRegularisation_);
         factor_.factorLaidOut(permuted_);
         if (factor_.info() != Eigen::Success)
             return false;

@@ -130,8 +130,8 @@ private:
         // In the lower triangle: each column's diagonal and each entry that
         // takes part, in the order the Jacobian's rows give them, with the
         // row and column place of each entry; in the full matrix the places
-        // of each entry of the lower triangle.
-        std::vector<int> diagonal, entry, entryRow, entryColumn, fullLower, fullUpper;
+        // of each diagonal and of each entry and its mirror.
+        std::vector<int> diagonal, entry, entryRow, entryColumn, fullDiagonal, entryFullLower, entryFullUpper;
         Matrix lower, full;
     };
     bool layoutFits(const SparseJacobian& jacobian, const KktClassification& classes) const;
@@ -153,15 +153,19 @@ private:
     // in its order (each iteration writes the values there directly) over
     // the rows of L laid out with the analysis.
     LaidOutLdlt factor_;
-    // The upper triangle in the factor's order, the place there of each
-    // entry of the lower triangle, the inverse of D and the solve's vector.
+    // The upper triangle in the factor's order, the places there of each
+    // diagonal and each entry of the lower triangle, the inverse of D and
+    // the solve's vector.
     Matrix permuted_;
-    std::vector<int> permutedPlace_;
+    std::vector<int> permutedDiagonal_, permutedEntry_;
     Eigen::VectorXd inverseD_, permutedWork_;
     // The vectors of a solve, kept between iterations so that each takes
     // the memory of the one before (no allocation, no page newly touched).
     struct Scratch {
         std::vector<double> weight, values, largest;
+        // The scaled measured variables' diagonal and entries of the last
+        // scaled system, which its regularised factors are written from.
+        std::vector<double> diagonal, scaled;
         // The entries' values and the weights of the last scaled system,
         // which the scaling, the lower triangle, the full system and its
         // norm hold while valuesKept_.
