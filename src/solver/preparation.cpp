@@ -85,25 +85,36 @@ bool hasConcentrationVariables(int stream)
 }
 
 // Measured variables in serial order: f(measured value, calculated value,
-// tolerance).
+// tolerance). The task is only read, through each list's storage.
 template <typename F>
 void forEachMeasured(F f)
 {
-    TaskModel& t = gTask;
-    ComponentList& c = t.Components;
-    for (int i = 1; i <= t.Streams.Count; ++i) {
-        if (hasType(t.Streams.Type[i], gTypeM))
-            f(t.Streams.MeasuredValue[i], t.Streams.CalculatedValue[i], t.Streams.MaxError[i]);
+    const TaskModel& t = gTask;
+    const ComponentList& c = t.Components;
+    auto visit = [&](const VariableList& list, int last) {
+        const QString* type = list.Type.constData();
+        const double* measured = list.MeasuredValue.constData();
+        const double* calculated = list.CalculatedValue.constData();
+        const double* tolerance = list.MaxError.constData();
+        for (int i = 1; i <= last; ++i)
+            if (hasType(type[i], gTypeM))
+                f(measured[i], calculated[i], tolerance[i]);
+    };
+    const VariableList& streams = t.Streams;
+    for (int i = 1; i <= streams.Count; ++i) {
+        if (hasType(streams.Type.at(i), gTypeM))
+            f(streams.MeasuredValue.at(i), streams.CalculatedValue.at(i), streams.MaxError.at(i));
         if (!hasConcentrationVariables(i))
             continue;
         for (int j = 1; j <= c.Count; ++j)
             if (c.ConcType.Contains(i, j) && hasType(c.ConcType(i, j), gTypeM))
                 f(c.ConcMeasured(i, j), c.ConcCalculated(i, j), c.ConcMaxError.At(i, j));
     }
-    forEachListVariable([&](VariableList& list, int i) {
-        if (hasType(list.Type[i], gTypeM))
-            f(list.MeasuredValue[i], list.CalculatedValue[i], list.MaxError[i]);
-    });
+    visit(t.Temperatures, lastIndex(t.Temperatures, 0));
+    visit(t.Pressures, lastIndex(t.Pressures, 0));
+    visit(t.Wetnesses, lastIndex(t.Wetnesses, t.GeneratedWetnessCount));
+    visit(t.Roughnesses, lastIndex(t.Roughnesses, 0));
+    visit(t.Auxiliaries, lastIndex(t.Auxiliaries, t.GeneratedEquationCount));
 }
 
 // Own-master streams start from their measured concentrations.
