@@ -4,34 +4,6 @@
 
 namespace voran::engine {
 
-const char* resultStatusText(ResultStatus status)
-{
-    switch (status) {
-    case ResultStatus::MC:
-        return "MC";
-    case ResultStatus::MN:
-        return "MN";
-    case ResultStatus::NO:
-        return "NO";
-    case ResultStatus::NN:
-        return "NN";
-    }
-    return "";
-}
-
-ResultStatus measuredStatus(const EliminatedSystem& system, int xSerial)
-{
-    if (system.redundancy > 0 && system.xPosition[static_cast<std::size_t>(xSerial)] < system.redundantColumnCount())
-        return ResultStatus::MC;
-    return ResultStatus::MN;
-}
-
-ResultStatus unmeasuredStatus(const EliminatedSystem& system, int ySerial)
-{
-    return system.yPosition[static_cast<std::size_t>(ySerial)] < system.observableCount ? ResultStatus::NO
-                                                                                        : ResultStatus::NN;
-}
-
 double adjoinStep(const EliminatedSystem& system, const ReconciliationStep& step, const UnmeasuredStep& changes,
                   SolverValues& values)
 {

@@ -16,10 +16,34 @@ namespace voran::engine {
 enum class ResultStatus : unsigned char { MC, MN, NO, NN };
 
 // The two-letter text of a status ("MC", "MN", "NO", "NN").
-const char* resultStatusText(ResultStatus status);
+inline const char* resultStatusText(ResultStatus status)
+{
+    switch (status) {
+    case ResultStatus::MC:
+        return "MC";
+    case ResultStatus::MN:
+        return "MN";
+    case ResultStatus::NO:
+        return "NO";
+    case ResultStatus::NN:
+        return "NN";
+    }
+    return "";
+}
 
-ResultStatus measuredStatus(const EliminatedSystem& system, int xSerial);
-ResultStatus unmeasuredStatus(const EliminatedSystem& system, int ySerial);
+// Asked for every variable in every iteration, so written here in full.
+inline ResultStatus measuredStatus(const EliminatedSystem& system, int xSerial)
+{
+    if (system.redundancy > 0 && system.xPosition[static_cast<std::size_t>(xSerial)] < system.redundantColumnCount())
+        return ResultStatus::MC;
+    return ResultStatus::MN;
+}
+
+inline ResultStatus unmeasuredStatus(const EliminatedSystem& system, int ySerial)
+{
+    return system.yPosition[static_cast<std::size_t>(ySerial)] < system.observableCount ? ResultStatus::NO
+                                                                                        : ResultStatus::NN;
+}
 
 // Current values of the X and Y variables by serial number.
 struct SolverValues {
