@@ -60,7 +60,7 @@ public:
     }
 
     bool listEntry(VariableList& list, int i, double factor, double offset, const QString& unit) {
-        return measurement(slot(list.MaxError, i), ValueAt(list.Type, i), slot(list.MeasuredValue, i),
+        return measurement(slot(list.MaxError, i), RefAt(list.Type, i), slot(list.MeasuredValue, i),
                            slot(list.CalculatedValue, i), slot(list.CalculatedError, i), factor, offset, unit);
     }
 
@@ -85,7 +85,7 @@ public:
     bool concentrations(int i) {
         ComponentList& c = task_.Components;
         for (int k = 1; k <= c.Count; ++k) {
-            if (!measurement(cell(c.ConcMaxError, i, k), c.ConcType.At(i, k), cell(c.ConcMeasured, i, k),
+            if (!measurement(cell(c.ConcMaxError, i, k), c.ConcType.RefAt(i, k), cell(c.ConcMeasured, i, k),
                              cell(c.ConcCalculated, i, k), cell(c.ConcCalculatedError, i, k), gFactorConcentration,
                              0.0, task_.Units.Concentration))
                 return false;
