@@ -132,12 +132,15 @@ private:
         // row and column place of each entry; in the full matrix the places
         // of each diagonal and of each entry and its mirror.
         std::vector<int> diagonal, entry, entryRow, entryColumn, fullDiagonal, entryFullLower, entryFullUpper;
+        // The lower triangle's pattern (its values stay 0: the analysis
+        // reads the pattern alone) and the full symmetric system.
         Matrix lower, full;
     };
     bool layoutFits(const SparseJacobian& jacobian, const KktClassification& classes) const;
     void buildLayout(const SparseJacobian& jacobian, const KktClassification& classes);
     // Scales the system of the values and weights in the scratch and writes
-    // its lower triangle, its full symmetric matrix and its norm.
+    // its scaled entries and diagonal, its full symmetric matrix and its
+    // norm.
     KernelStatus scaleAndWrite(std::size_t entries);
     // The upper triangle of the regularised system in the factor's order,
     // as the factor's own permutation lays it out, and where each entry of
@@ -167,7 +170,7 @@ private:
         // scaled system, which its regularised factors are written from.
         std::vector<double> diagonal, scaled;
         // The entries' values and the weights of the last scaled system,
-        // which the scaling, the lower triangle, the full system and its
+        // which the scaling, the scaled entries, the full system and its
         // norm hold while valuesKept_.
         std::vector<double> keptValues, keptWeight;
         double normK = 0.0;
