@@ -65,17 +65,26 @@ bool hasMaterialStream(int node)
     return false;
 }
 
+// The lists of variables besides the streams, in serial order, each with
+// the upper index of the variables that take part: f(list, last).
+template <typename Task, typename F>
+void forEachList(Task& t, F f)
+{
+    f(t.Temperatures, lastIndex(t.Temperatures, 0));
+    f(t.Pressures, lastIndex(t.Pressures, 0));
+    f(t.Wetnesses, lastIndex(t.Wetnesses, t.GeneratedWetnessCount));
+    f(t.Roughnesses, lastIndex(t.Roughnesses, 0));
+    f(t.Auxiliaries, lastIndex(t.Auxiliaries, t.GeneratedEquationCount));
+}
+
 // Walks the variables of one list in serial order and calls f(list, index).
 template <typename F>
 void forEachListVariable(F f)
 {
-    TaskModel& t = gTask;
-    const std::pair<VariableList*, int> lists[] = {
-        {&t.Temperatures, 0}, {&t.Pressures, 0}, {&t.Wetnesses, t.GeneratedWetnessCount},
-        {&t.Roughnesses, 0}, {&t.Auxiliaries, t.GeneratedEquationCount}};
-    for (auto [list, generated] : lists)
-        for (int i = 1; i <= lastIndex(*list, generated); ++i)
-            f(*list, i);
+    forEachList(gTask, [&](VariableList& list, int last) {
+        for (int i = 1; i <= last; ++i)
+            f(list, i);
+    });
 }
 
 // The concentrations of a stream are variables of the run.
@@ -110,11 +119,7 @@ void forEachMeasured(F f)
             if (c.ConcType.Contains(i, j) && hasType(c.ConcType(i, j), gTypeM))
                 f(c.ConcMeasured(i, j), c.ConcCalculated(i, j), c.ConcMaxError.At(i, j));
     }
-    visit(t.Temperatures, lastIndex(t.Temperatures, 0));
-    visit(t.Pressures, lastIndex(t.Pressures, 0));
-    visit(t.Wetnesses, lastIndex(t.Wetnesses, t.GeneratedWetnessCount));
-    visit(t.Roughnesses, lastIndex(t.Roughnesses, 0));
-    visit(t.Auxiliaries, lastIndex(t.Auxiliaries, t.GeneratedEquationCount));
+    forEachList(t, visit);
 }
 
 // Own-master streams start from their measured concentrations.
