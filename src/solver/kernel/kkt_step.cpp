@@ -119,16 +119,9 @@ void KktStep::reset()
     pattern_ = Matrix{};
     analysed_ = false;
     luAnalysed_ = false;
-    luTaken_ = false;
-    equationRegularisation_ = kKktRegularisation;
-    smallRegularisationRefused_ = false;
-    variableRegularisation_ = kKktRegularisation;
-    smallVariableRegularisationTried_ = false;
-    analyses_ = 0;
-    pivotingFactors_ = 0;
     scratch_ = Scratch{};
     valuesKept_ = factorKept_ = luKept_ = false;
-    keptFactors_ = 0;
+    startRun();
 }
 
 void KktStep::startRun()
