@@ -78,10 +78,13 @@ bool AnalyzeSolvedTopology(const MacronodeSolve& solve, QStringList& groups)
         return false;
     t.PeriodFactor = GetIntervalSeconds(t.BalanceStart);
     // Opening stocks from the stocks' own values: the list asks nobody and
-    // reads no history.
+    // reads no history. A stock without a value of its own leaves the task
+    // unsolved.
     StockStartValues meters;
-    if (AddStockCompanions(kStockOwnValues, meters, solve.stockTable) != -1)
+    if (AddStockCompanions(kStockOwnValues, meters, solve.stockTable, false) != -1) {
+        WriteDebugLog({QStringLiteral("ListMacronodes: an opening stock has no value of its own")});
         return false;
+    }
     gFactorMassFlow *= t.PeriodFactor;
     gFactorHeatFlow *= t.PeriodFactor;
     if (!ConvertTaskValues(gTask, true, true))

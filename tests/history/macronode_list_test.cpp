@@ -7,12 +7,15 @@
 #include "history/item_lists.h"
 
 #include "core/config/app_state.h"
+#include "core/task/grid_data.h"
+#include "core/task/missing_value.h"
 #include "core/config/run_flags.h"
 #include "core/task/task_model.h"
 #include "core/units/unit_factor_cache.h"
 #include "solver/equation_system.h"
 #include "support/example_run.h"
 #include "support/test_env.h"
+#include "solver/stock_task.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +78,32 @@ TEST_F(MacronodeList, ATaskThatCannotBeSolvedListsNothing)
     const ItemList list = listed();
     EXPECT_EQ(list.Names, QStringList {QString()});
     EXPECT_EQ(list.Map, QList<int> {0});
+}
+
+// Filling a list of the history dialog asks nothing: a stock stream without a
+// value of its own leaves the task unsolved and the list empty, and neither
+// the opening-stocks question nor its editor comes up.
+TEST_F(MacronodeList, AStockWithoutItsOwnValueListsNothingAndAsksNobody)
+{
+    test::StockTask tank;
+    ASSERT_TRUE(test::loadStockTask(test::freshFolder(QStringLiteral("macronodes-stock")), tank));
+    gTask.Streams.MeasuredValue[tank.stock] = kMissingValue;
+    gAppState = AppState {};
+    test::recorder().clear();
+    test::recorder().scriptAnswer(MsgAnswer::Yes);
+    const TaskModel before = gTask;
+    const ItemList list = ListHistItems(15, false, MacronodeSolve {nullptr, &gGridData});
+    EXPECT_TRUE(gTask == before) << "the task is put back";
+    EXPECT_EQ(list.Names, QStringList {QString()});
+    EXPECT_TRUE(test::recorder().shown.empty()) << test::recorder().shown.front().text.toStdString();
+    EXPECT_TRUE(test::recorder().modalsShown.isEmpty());
+
+    // With its own value the stock opens the period, and the task is listed.
+    gTask.Streams.MeasuredValue[tank.stock] = 500;
+    ForgetMacronodeList();
+    EXPECT_GT(ListHistItems(15, false, MacronodeSolve {nullptr, &gGridData}).Names.size(), 1);
+    EXPECT_TRUE(test::recorder().shown.empty());
+    test::recorder().clear();
 }
 
 }  // namespace

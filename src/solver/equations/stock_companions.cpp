@@ -376,7 +376,7 @@ QStringList MissingNames(const QList<CompanionItem>& items)
 
 }  // namespace
 
-int AddStockCompanions(int mode, StockStartValues& values, Table2D<QString>* callersTable)
+int AddStockCompanions(int mode, StockStartValues& values, Table2D<QString>* callersTable, bool mayAsk)
 {
     static Table2D<QString> own;
     Table2D<QString>& table = callersTable ? *callersTable : own;
@@ -433,6 +433,8 @@ int AddStockCompanions(int mode, StockStartValues& values, Table2D<QString>* cal
         gTask = before;
         return 0;
     };
+    if (!mayAsk)
+        return refuse();
     // A missing opening stock never enters a balance: run unattended, the
     // period stays unsolved and the run log says which values are missing.
     if (gAppState.unattended() || mode == kStockGivenValues) {

@@ -38,7 +38,8 @@ enum StockStartMode : int {
 // the opening-stocks editor shows: the caller's grid, which the import of
 // the missing values also lists its rows in; none: a table of the runs' own,
 // which nothing shows. -1 to go on with the run; 0 when no run may follow
-// (the task is as it was).
-int AddStockCompanions(int mode, StockStartValues& values, Table2D<QString>* table);
+// (the task is as it was). With `mayAsk` false nobody is asked: a missing
+// value refuses at once, quietly (a list that a window fills as it opens).
+int AddStockCompanions(int mode, StockStartValues& values, Table2D<QString>* table, bool mayAsk = true);
 
 }  // namespace voran
