@@ -135,6 +135,16 @@ std::vector<std::vector<double>> arrow(int n, double hub)
     return y;
 }
 
+// A dense block of n: every pivot order fills it alike.
+std::vector<std::vector<double>> denseBlock(int n)
+{
+    std::vector<std::vector<double>> y(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n)));
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < n; ++k)
+            y[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = i == k ? 2.0 * n : 1.0 + (i * 7 + k * 3) % 5;
+    return y;
+}
+
 // A chain of n nodes fed from outside, every other stream unmeasured.
 test::FlowNetwork flowChain(int n)
 {
@@ -183,6 +193,8 @@ TEST(SparsePivotOrder, ChosenOrderIsTheSparseOneOnlyWhereTheDefaultFillsMore)
         {"an arrow of 30 with a small hub, which the default order fills from its first row",
          test::unmeasuredOnly(arrow(30, 0.5)), PivotOrder::Sparse},
         {"a flow chain of 200 nodes", flowChain(200).jacobian(), PivotOrder::LargestMagnitude},
+        {"a dense block of 40: the default order fills more than a little, and no more than the sparse one",
+         test::unmeasuredOnly(denseBlock(40)), PivotOrder::LargestMagnitude},
         {"a flow grid of 12 x 12 nodes", flowGrid(12, 12).jacobian(), PivotOrder::Sparse},
     };
     for (const FillCase& c : cases) {

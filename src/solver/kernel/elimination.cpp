@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace voran::engine {
@@ -144,6 +145,10 @@ public:
     // In the default order, beside the sparse order's elimination: the
     // budget passed, it goes on until it passes the sparse order's work too.
     void runBesideSparse(const BesideBudget& beside) { sparseWork_ = &beside.sparseWork; }
+    // In the default order, with the sparse order's elimination made when
+    // needed: the budget passed, `sparseWork` gives that order's work (it is
+    // asked once) and the elimination goes on until it passes that too.
+    void continueUpTo(std::function<std::int64_t()> sparseWork) { askSparseWork_ = std::move(sparseWork); }
     // It stops, unfinished, once `stop` turns true (on another thread).
     void stopWhen(const std::atomic<bool>& stop) { notNeeded_ = &stop; }
     // The merged entries when the budget was last looked at: the
@@ -198,6 +203,8 @@ private:
     const bool classificationOnly_;
     bool overBudget_ = false;
     const std::atomic<std::int64_t>* sparseWork_ = nullptr;
+    std::function<std::int64_t()> askSparseWork_;
+    std::optional<std::int64_t> askedSparseWork_;
     const std::atomic<bool>* notNeeded_ = nullptr;
     std::int64_t checkedWork_ = 0;
     Pivoting pivoting_ = Pivoting::None;
@@ -209,6 +216,11 @@ private:
         const std::int64_t merged = s_.mergedEntries;
         checkedWork_ = merged;
         bool over = merged > entryBudget_;
+        if (over && askSparseWork_) {
+            if (!askedSparseWork_)
+                askedSparseWork_ = askSparseWork_();
+            over = merged > *askedSparseWork_;
+        }
         if (over && sparseWork_)
             over = merged > sparseWork_->load(std::memory_order_acquire);
         if (!over && notNeeded_)
@@ -700,34 +712,31 @@ KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& first, const SparseJ
     // times the system's entries has filled little: it stands without the
     // sparse order's.
     loadSystem(first, out, recycle);
-    auto eliminatedCopy = [&](PivotOrder order, std::int64_t budget, EliminatedSystem& system,
-                              EliminationWorkspace& space) {
+    EliminatedSystem sparse;
+    // The sparse order's elimination of a copy, in the workspace beside;
+    // with `stop` it stops unfinished once that turns true. Its work.
+    auto eliminateSparse = [&](const std::atomic<bool>* stop) {
+        if (!work.beside)
+            work.beside = std::make_unique<EliminationWorkspace>();
         SparseJacobian rows = source;
         rows.finish(epsA);  // nothing to do where the source is finished
-        loadSystem(rows, system, false);
-        Eliminator eliminator(system, space, epsA, epsR, order, budget, form);
+        loadSystem(rows, sparse, false);
+        Eliminator eliminator(sparse, *work.beside, epsA, epsR, PivotOrder::Sparse, unlimited, form);
+        if (stop)
+            eliminator.stopWhen(*stop);
         eliminator.run();
-        return !eliminator.overBudget();
+        return sparse.mergedEntries;
     };
-    EliminatedSystem sparse;
     if (workers > 1 && entries >= kSparseBesideEntries) {
         // The same choice with both eliminations at once, the sparse order's
         // on a thread of its own. The default order's goes on past its
-        // little fill in place of starting again, until it passes the sparse
-        // order's work too: it stands where it finished within either, as
-        // below. Each elimination does what it does alone.
+        // little fill until it passes the sparse order's work too, as below:
+        // it stands where it finished within either. Each elimination does
+        // what it does alone.
         BesideBudget budget;
-        if (!work.beside)
-            work.beside = std::make_unique<EliminationWorkspace>();
         BesideTask besideTask;
         besideTask.start([&] {
-            SparseJacobian rows = source;
-            rows.finish(epsA);
-            loadSystem(rows, sparse, false);
-            Eliminator eliminator(sparse, *work.beside, epsA, epsR, PivotOrder::Sparse, unlimited, form);
-            eliminator.stopWhen(budget.sparseNotNeeded);
-            eliminator.run();
-            budget.sparseWork.store(sparse.mergedEntries, std::memory_order_release);
+            budget.sparseWork.store(eliminateSparse(&budget.sparseNotNeeded), std::memory_order_release);
         });
         Eliminator byDefault(out, work, epsA, epsR, PivotOrder::LargestMagnitude, kLittleFillWork * entries, form);
         byDefault.runBesideSparse(budget);
@@ -747,20 +756,15 @@ KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& first, const SparseJ
         chosen = PivotOrder::Sparse;
         return KernelStatus::Ok;
     }
-    Eliminator byDefaultFirst(out, work, epsA, epsR, PivotOrder::LargestMagnitude, kLittleFillWork * entries, form);
-    byDefaultFirst.run();
-    if (!byDefaultFirst.overBudget())
+    // One after the other: past its little fill the default order's
+    // elimination stops while the sparse order's is made, and goes on from
+    // where it stood until it passes that one's work. It stands where it
+    // finished within either.
+    Eliminator byDefault(out, work, epsA, epsR, PivotOrder::LargestMagnitude, kLittleFillWork * entries, form);
+    byDefault.continueUpTo([&] { return eliminateSparse(nullptr); });
+    byDefault.run();
+    if (!byDefault.overBudget())
         return KernelStatus::Ok;
-    const std::int64_t defaultWork = out.mergedEntries;
-    eliminatedCopy(PivotOrder::Sparse, unlimited, sparse, work);
-    const std::int64_t budget = sparse.mergedEntries;
-    if (defaultWork <= budget) {
-        EliminatedSystem byDefault;
-        if (eliminatedCopy(PivotOrder::LargestMagnitude, budget, byDefault, work)) {
-            out = std::move(byDefault);
-            return KernelStatus::Ok;
-        }
-    }
     out = std::move(sparse);
     chosen = PivotOrder::Sparse;
     return KernelStatus::Ok;

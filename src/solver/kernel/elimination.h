@@ -164,8 +164,9 @@ inline constexpr std::int64_t kSparseBesideEntries = 10000;
 // less, and says which in `chosen`. The default order is eliminated first,
 // up to kLittleFillWork merged entries per entry of the system, and stands
 // when it finished there; otherwise the sparse order is eliminated in full,
-// the default one again up to the sparse order's work, and the default
-// order stands when it finished within that, the sparse one otherwise.
+// the default one goes on from where it stood up to the sparse order's work,
+// and the default order stands when it finished within that, the sparse one
+// otherwise.
 // With two workers or more a large system's two eliminations run at once,
 // the sparse order's on a thread of its own: the same choice and the same
 // system, sooner.
