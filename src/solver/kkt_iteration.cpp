@@ -21,7 +21,7 @@ namespace voran {
 
 namespace {
 
-// The elimination after the last iteration (sparse order, the variances'
+// The elimination after the last iteration (closingOrder, the variances'
 // drop threshold), of the Jacobian of an iteration that is likely the last,
 // made while the iteration goes on: where it was the last, the run takes it
 // from there in place of eliminating the same rows once more.
@@ -29,17 +29,16 @@ class ClosingElimination {
 public:
     ~ClosingElimination() { stopAndWait(); }
 
-    void start(const EquationSystem& s, double epsR)
+    void start(const EquationSystem& s, double epsR, engine::PivotOrder order)
     {
         stopAndWait();
         rows_ = s.Jacobian;  // into the rows' storage of the one before
         iteration_ = s.Iteration;
         stop_.store(false);
         finished_ = false;
-        task_.start([this, epsA = s.EPSA, epsR] {
-            status_ = engine::eliminateUnlessStopped(std::move(rows_), epsA, epsR, system_, work_,
-                                                     engine::PivotOrder::Sparse, engine::EliminatedForm::Whole,
-                                                     stop_, finished_);
+        task_.start([this, epsA = s.EPSA, epsR, order] {
+            status_ = engine::eliminateUnlessStopped(std::move(rows_), epsA, epsR, system_, work_, order,
+                                                     engine::EliminatedForm::Whole, stop_, finished_);
         });
         started_ = true;
     }
@@ -81,6 +80,18 @@ private:
     int iteration_ = 0;
     engine::BesideTask task_;
 };
+
+// The order of the elimination after the last iteration. At its drop
+// threshold both orders give the same classification and variances to 13
+// digits. The sparse one fills far less where the run's first elimination
+// found that the default one fills much; where the run chose the default
+// order for filling little (PIVOT=2), that order fills little here too and
+// its redundancy rows are the shorter (the flow plants of 1,000 streams: a
+// third of the variances' work).
+engine::PivotOrder closingOrder(const EquationSystem& s)
+{
+    return s.PIVOT == 2 && s.ChosenPivot == 0 ? engine::PivotOrder::LargestMagnitude : engine::PivotOrder::Sparse;
+}
 
 struct KktRun {
     bool active = false;      // the run takes the step from its second iteration on
@@ -204,7 +215,7 @@ int KktStage(bool sqpStep)
     // at the end, and kept another core busy all the while.)
     auto closeBeside = [&] {
         if (mayBeTheLastIteration(r.restarts) && KernelWorkers() > 1)
-            r.closing.start(s, std::min(s.EPSR, kVarianceEpsR));
+            r.closing.start(s, std::min(s.EPSR, kVarianceEpsR), closingOrder(s));
     };
     if (sqpStep) {
         ++r.restarts;
@@ -255,9 +266,6 @@ int FinishKktRun()
     r.active = false;
     if (!stepped)
         return 0;
-    // The sparse order: at this drop threshold both orders give the same
-    // classification and variances to 13 digits, and the sparse one fills
-    // far less.
     // The last iteration's step was solved beside that elimination.
     if (r.closing.take(s.Iteration, s.Eliminated)) {
         PublishEliminatedCounts();
@@ -265,7 +273,7 @@ int FinishKktRun()
         const double epsR = s.EPSR;
         const int pivot = s.PIVOT;
         s.EPSR = std::min(s.EPSR, kVarianceEpsR);
-        s.PIVOT = 1;
+        s.PIVOT = closingOrder(s) == engine::PivotOrder::Sparse ? 1 : 0;
         const int eliminated = CallEliminationRoutine();
         s.EPSR = epsR;
         s.PIVOT = pivot;

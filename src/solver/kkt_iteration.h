@@ -5,11 +5,11 @@
 // iteration then solves the unreduced system of its Jacobian in place of the
 // elimination's step (the redundancy factor and the changes of the
 // unmeasured variables), with the statuses of that classification. After the
-// last iteration its Jacobian is eliminated once more, in the sparse order
-// and dropping only what cancels to kVarianceEpsR of its value, for the
-// statuses and the variances
+// last iteration its Jacobian is eliminated once more, dropping only what
+// cancels to kVarianceEpsR of its value, for the statuses and the variances
 // at the converged point: the task's drop threshold EPSR would keep its
-// error in them. When that elimination classifies
+// error in them. That elimination takes the sparse order, unless the run
+// chose the default one for filling little (PIVOT=2). When it classifies
 // otherwise, or a system cannot be solved to its residual limit, the run log
 // says so in one line and the stages return kKktFallback: the run is then
 // repeated with the elimination's step.
