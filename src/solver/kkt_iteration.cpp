@@ -85,9 +85,9 @@ private:
 // threshold both orders give the same classification and variances to 13
 // digits. The sparse one fills far less where the run's first elimination
 // found that the default one fills much; where the run chose the default
-// order for filling little (PIVOT=2), that order fills little here too and
-// its redundancy rows are the shorter (the flow plants of 1,000 streams: a
-// third of the variances' work).
+// order for filling little (PIVOT=2), that order fills little here too, and
+// the factor of P and the variances after it cost far less (the plants of
+// flows alone of 1,000 streams: a third).
 engine::PivotOrder closingOrder(const EquationSystem& s)
 {
     return s.PIVOT == 2 && s.ChosenPivot == 0 ? engine::PivotOrder::LargestMagnitude : engine::PivotOrder::Sparse;
