@@ -7,15 +7,15 @@
 #include "history/item_lists.h"
 
 #include "core/config/app_state.h"
+#include "core/config/run_flags.h"
 #include "core/task/grid_data.h"
 #include "core/task/missing_value.h"
-#include "core/config/run_flags.h"
 #include "core/task/task_model.h"
 #include "core/units/unit_factor_cache.h"
 #include "solver/equation_system.h"
+#include "solver/stock_task.h"
 #include "support/example_run.h"
 #include "support/test_env.h"
-#include "solver/stock_task.h"
 
 #include <gtest/gtest.h>
 

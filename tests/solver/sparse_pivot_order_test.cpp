@@ -176,6 +176,7 @@ struct FillCase {
     const char* name;
     engine::SparseJacobian jacobian;
     PivotOrder chosen;
+    bool pastLittleFill = false;  // the default order's elimination goes on past its little fill
 };
 
 // The order chosen by the program: the default one where its elimination
@@ -194,7 +195,7 @@ TEST(SparsePivotOrder, ChosenOrderIsTheSparseOneOnlyWhereTheDefaultFillsMore)
          test::unmeasuredOnly(arrow(30, 0.5)), PivotOrder::Sparse},
         {"a flow chain of 200 nodes", flowChain(200).jacobian(), PivotOrder::LargestMagnitude},
         {"a dense block of 40: the default order fills more than a little, and no more than the sparse one",
-         test::unmeasuredOnly(denseBlock(40)), PivotOrder::LargestMagnitude},
+         test::unmeasuredOnly(denseBlock(40)), PivotOrder::LargestMagnitude, true},
         {"a flow grid of 12 x 12 nodes", flowGrid(12, 12).jacobian(), PivotOrder::Sparse},
     };
     for (const FillCase& c : cases) {
@@ -212,6 +213,9 @@ TEST(SparsePivotOrder, ChosenOrderIsTheSparseOneOnlyWhereTheDefaultFillsMore)
                                       ? PivotOrder::Sparse
                                       : PivotOrder::LargestMagnitude;
         EXPECT_EQ(byRule, c.chosen);
+        if (c.pastLittleFill) {
+            EXPECT_GT(largest, engine::kLittleFillWork * entries);
+        }
         EXPECT_EQ(engine::orderThatFillsLess(c.jacobian, 1e-14, 1e-4, w), byRule);
         // The system it gives is that order's elimination.
         EliminatedSystem chosen;
