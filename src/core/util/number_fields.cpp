@@ -1,5 +1,6 @@
 #include "core/util/number_fields.h"
 
+#include "core/util/decimal_digits.h"
 #include "core/util/number_text.h"
 #include "core/util/text_basics.h"
 #include "core/util/text_utils.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 
 namespace voran {
@@ -90,21 +90,11 @@ int fixedField(double x, int intDigits, int decimals, char (&out)[kFixedFieldLim
 {
     if (intDigits < 1 || intDigits > 40 || decimals < 0 || decimals > 20 || !std::isfinite(x))
         return 0;
-    char digits[24];
+    char digits[kDecimalDigitsCapacity];
     int count = 0;
     int exp10 = 0;
-    if (x != 0) {
-        char text[40];
-        const auto res = std::to_chars(text, text + sizeof text, std::fabs(x), std::chars_format::scientific, 14);
-        const char* e = std::find(text, res.ptr, 'e');
-        for (const char* c = text; c < e && count < int(sizeof digits); ++c)
-            if (*c != '.')
-                digits[count++] = *c;
-        const char* exponent = e + 1 < res.ptr && e[1] == '+' ? e + 2 : e + 1;
-        std::from_chars(exponent, res.ptr, exp10);
-        while (count > 0 && digits[count - 1] == '0')
-            --count;
-    }
+    if (x != 0)
+        count = SignificantDigits(std::fabs(x), 15, digits, exp10);
     if (exp10 > 40)
         return 0;
     // The digits kept for the decimals, rounded half away from zero.

@@ -1,5 +1,7 @@
 #include "core/util/number_text.h"
 
+#include "core/util/decimal_digits.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -24,22 +26,9 @@ Decimal toDecimal(T x, int significant)
     Decimal d;
     if (x == 0 || !std::isfinite(x))
         return d;
-    // Read from the text of the number in place: no text is made for the
-    // mantissa or the exponent.
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, significant - 1);
-    const char* e = std::find(buf, res.ptr, 'e');
-    // The mantissa's digits, the point left out, appended in one piece each.
-    const char* begin = buf;
-    const char* point = std::find(begin, e, '.');
-    d.digits.reserve(size_t(e - begin));
-    d.digits.append(begin, point);
-    if (point < e)
-        d.digits.append(point + 1, e);
-    const char* exponent = e + 1 < res.ptr && e[1] == '+' ? e + 2 : e + 1;
-    std::from_chars(exponent, res.ptr, d.exp10);
-    while (!d.digits.empty() && d.digits.back() == '0')
-        d.digits.pop_back();
+    char digits[kDecimalDigitsCapacity];
+    const int count = SignificantDigits(std::fabs(double(x)), significant, digits, d.exp10);
+    d.digits.assign(digits, size_t(count));
     return d;
 }
 
