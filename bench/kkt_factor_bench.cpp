@@ -17,6 +17,8 @@
 
 #include "core/appinfo/fixed_words.h"
 #include "core/task/task_model.h"
+#include "solver/kernel/laid_out_ldlt.h"
+#include "solver/kernel/supernodal_cholesky.h"
 #include "taskfile/task_builders.h"
 
 #include <Eigen/OrderingMethods>
@@ -27,7 +29,9 @@
 
 #include <QLatin1String>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 namespace voran {
@@ -110,8 +114,65 @@ void KktFactor(benchmark::State& state)
     state.counters["factor_entries"] = static_cast<double>(factor.matrixL().nestedExpression().nonZeros());
 }
 
+
+// Whether the step's factor would gain from supernodes: the laid-out
+// simplicial LDL' factor that the step takes, and the supernodal Cholesky
+// factor that P takes, of the same pattern in the same order (the
+// supernodal one on diagonally dominant values of that pattern: a Cholesky
+// factor needs a positive definite matrix, and its work depends on the
+// pattern alone). Best of the repetitions, one thread each.
+void KktFactorBySupernodes(benchmark::State& state)
+{
+    BuildFixedWords();
+    test::BuildRandomMixingNetwork(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 158);
+    const Matrix k = KktSystem(state.range(2) != 0);
+    engine::LaidOutLdlt ldlt;
+    ldlt.analyzePattern(k);
+    Matrix permuted(k.rows(), k.cols());
+    permuted.selfadjointView<Eigen::Upper>() = k.selfadjointView<Eigen::Lower>().twistedBy(ldlt.permutationP());
+    ldlt.layOutRows(permuted);
+    Matrix spd = permuted;
+    {
+        Eigen::VectorXd sum = Eigen::VectorXd::Zero(spd.cols());
+        for (int c = 0; c < spd.outerSize(); ++c)
+            for (Matrix::InnerIterator it(spd, c); it; ++it)
+                if (it.row() != c) {
+                    sum[it.row()] += std::abs(it.value());
+                    sum[c] += std::abs(it.value());
+                }
+        for (int c = 0; c < spd.outerSize(); ++c)
+            for (Matrix::InnerIterator it(spd, c); it; ++it)
+                if (it.row() == c)
+                    it.valueRef() = 1.0 + sum[c];
+    }
+    engine::SupernodalCholesky sc;
+    sc.analyse(spd);
+    double simplicial = 1e300, supernodal = 1e300;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        ldlt.factorLaidOut(permuted);
+        auto t1 = std::chrono::steady_clock::now();
+        const bool ok = sc.factorize(spd, 1);
+        auto t2 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(ok);
+        simplicial = std::min(simplicial, std::chrono::duration<double, std::milli>(t1 - t0).count());
+        supernodal = std::min(supernodal, std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    state.counters["simplicial_ms"] = simplicial;
+    state.counters["supernodal_ms"] = supernodal;
+    state.counters["supernodes"] = sc.supernodeCount();
+    state.counters["order"] = static_cast<double>(k.rows());
+    state.counters["factor_entries"] = static_cast<double>(ldlt.matrixL().nestedExpression().nonZeros());
+}
 }  // namespace
 }  // namespace voran
+
+BENCHMARK(voran::KktFactorBySupernodes)
+    ->ArgNames({"streams", "components", "newton"})
+    ->Args({1000, 5, 0})
+    ->Args({1000, 5, 1})
+    ->Args({1000, 20, 1})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(voran::KktFactor)
     ->ArgNames({"streams", "components", "newton"})
