@@ -45,7 +45,8 @@ std::string ownDigits(double x, int significant)
 // numbers of every magnitude, the neighbours of the powers of ten and of the
 // numbers whose sixteenth digit is a 5 (where the scaled number lies near a
 // half and one rounding too many would carry), exact halves at the sixteenth
-// digit (large integers ending in 5), and digit counts other than 15.
+// digit (large integers ending in 5), digit counts other than 15 and
+// negative numbers.
 TEST(DecimalDigits, AsToCharsRoundsThem)
 {
     std::vector<double> values {1.0, 0.1, 0.5, 2.675, 1.0005, 305.489398, 1e-8, 1e22, 1e36, 1e-300, 5e-324,
@@ -78,5 +79,7 @@ TEST(DecimalDigits, AsToCharsRoundsThem)
     for (const double x : values) {
         ASSERT_EQ(ownDigits(x, 15), textDigits(x, 15)) << x;
         ASSERT_EQ(ownDigits(x, 7), textDigits(x, 7)) << x;
+        // the sign is left out
+        ASSERT_EQ(ownDigits(-x, 15), textDigits(x, 15)) << x;
     }
 }

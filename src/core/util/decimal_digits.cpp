@@ -108,6 +108,7 @@ bool fifteenDigits(double x, char* digits, int& count, int& exp10)
 
 int SignificantDigits(double x, int significant, char* digits, int& exp10)
 {
+    x = std::fabs(x);
     significant = std::clamp(significant, 1, kDecimalDigitsCapacity - 4);
     if (significant == 15 && std::isnormal(x)) {
         int count = 0;
