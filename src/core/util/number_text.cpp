@@ -5,7 +5,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
