@@ -44,7 +44,11 @@
 // VORAN_SQP, VORAN_QXB, VORAN_QEB and VORAN_ITERMAX set the number of SQP
 // passes, the convergence limits and the iteration limit (the task settings
 // of those names), to follow a run past the point where its limits stop it.
+// VORAN_KKT_VARIANCES=1 also takes the variances of the last run from a
+// regularised factor of its unreduced system and reports how far they are
+// from the run's (bench/support/kkt_variances.h).
 #include "bench_outcome.h"
+#include "support/kkt_variances.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
@@ -279,7 +283,13 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
     // elimination or classification (3), the step (4), the unmeasured
     // variables' changes (5), the new values (6) and the residuals (2).
     std::map<int, double> stageMs;
+    // With VORAN_KKT_VARIANCES set, each iteration's Jacobian is kept (the
+    // last one stays) for the comparison after the runs.
+    const bool kktVariances = std::getenv("VORAN_KKT_VARIANCES") != nullptr;
+    engine::SparseJacobian lastJacobian;
     const SolverStageHookFn previous = SetSolverStageHook([&](int stage) {
+        if (kktVariances && stage == 20)
+            lastJacobian = gSolver.Jacobian;
         const Clock::time_point now = Clock::now();
         if (stage == 0)
             start = now;
@@ -305,6 +315,22 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
         wholeSolveMs += gSolveTimer.elapsedSeconds() * 1000.0;
     }
     SetSolverStageHook(previous);
+    if (kktVariances) {
+        for (const auto& [name, d] : {std::pair {"kkt8", 1e-8}, std::pair {"kkt10", 1e-10}, std::pair {"kkt12", 1e-12}}) {
+            const bench::KktVarianceComparison c = bench::CompareKktVariances(lastJacobian, d);
+            const std::string n = name;
+            state.counters[n + "_factored"] = c.factored ? 1 : 0;
+            if (!c.taken)
+                continue;
+            state.counters[n + "_ms"] = c.milliseconds;
+            state.counters[n + "_x"] = c.reconciled;
+            state.counters[n + "_a"] = c.adjustment;
+            state.counters[n + "_y"] = c.unmeasured;
+            state.counters[n + "_beyond"] = c.beyond;
+            state.counters["kkt_order"] = c.variables;
+            state.counters["kkt_factor"] = c.factorEntries;
+        }
+    }
     DumpResults(label);
     DumpListing(label);
     state.counters["solve_ms"] = benchmark::Counter(solveMs, benchmark::Counter::kAvgIterations);
