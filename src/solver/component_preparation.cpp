@@ -138,6 +138,7 @@ bool CountComponentRows(int& rows, QString& failure)
 {
     TaskModel& t = gTask;
     rows = 0;
+    std::vector<NodeMaterialStream> streams;
     for (int node = 1; node <= t.Nodes.Count; ++node) {
         if (t.Nodes.Streams.Contains(node, 0))
             t.Nodes.Streams(node, 0) = 0;
@@ -155,8 +156,9 @@ bool CountComponentRows(int& rows, QString& failure)
             }
             rows += gElements.ElementCount;
         } else {
+            NodeMaterialStreams(node, streams);
             for (int k = 1; k <= t.Components.Count; ++k)
-                rows += NodeHasComponentBalance(node, k) ? 1 : 0;
+                rows += NodeHasComponentBalance(streams, k) ? 1 : 0;
         }
     }
     if (gSolver.WithoutNormalization != 1)
