@@ -1,5 +1,5 @@
 // The whole calculation run (RunBase, without the results listing but for
-// ListedNetworkRun) of generated plants:
+// ListedNetworkRun and ListedComponentNetworkRun) of generated plants:
 // - a chain of N streams, 30 % of them unmeasured, with one component or
 //   with C measured concentrations on every stream and component balances;
 // - a random acyclic plant of about N streams whose nodes mix their inflows
@@ -639,6 +639,21 @@ void ListedNetworkRun(benchmark::State& state)
     gSilentRun = true;
 }
 
+// A component plant's run as the user starts it, with its results listing
+// (the flow table, the blocks of every stream's composition and the
+// warnings of concentrations out of range).
+void ListedComponentNetworkRun(benchmark::State& state)
+{
+    const int streams = static_cast<int>(state.range(0));
+    const int components = static_cast<int>(state.range(1));
+    BuildFixedWords();
+    test::BuildRandomMixingNetwork(streams, components, 158);
+    state.counters["streams"] = gTask.Streams.Count;
+    TimeRuns(state, "listed_network_" + std::to_string(streams) + "_" + std::to_string(components), 1, false, nullptr,
+             false, true);
+    gSilentRun = true;
+}
+
 }  // namespace
 
 BENCHMARK(ComponentNetworkRun)
@@ -654,6 +669,10 @@ BENCHMARK(ComponentNetworkRun)
     ->Args({400, 20, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ListedNetworkRun)->ArgName("streams")->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListedComponentNetworkRun)
+    ->ArgNames({"streams", "components"})
+    ->Args({1000, 5})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(MassNetworkRun)
     ->ArgNames({"streams", "components", "reactor_every"})
     ->Args({1000, 0, 0})

@@ -80,10 +80,12 @@ double fractionOf(double concentration)
     return ConcentrationToFraction(gTask.Units.Concentration, concentration, factor);
 }
 
-bool streamChecksConcentrations(int s)
+// `bound` is companionBound(), which counts the task's stocks: a table's
+// rows take it once.
+bool streamChecksConcentrations(int s, int bound)
 {
     const TaskModel& t = gTask;
-    if (t.Components.Count <= 1 || s > companionBound() || ValueAt(t.Master, s) != s || ValueAt(t.Energy, s) != 0)
+    if (t.Components.Count <= 1 || s > bound || ValueAt(t.Master, s) != s || ValueAt(t.Energy, s) != 0)
         return false;
     if (ValueAt(t.Streams.Name, s).contains(QLatin1String(kStockCompanionMarker)))
         return false;
@@ -272,9 +274,10 @@ void WriteConcentrationsOutOfRange(ListingFile& file, int item, int& count)
         return QStringLiteral(" (") + nodeName(ValueAt(t.FromNode, s)) + QStringLiteral(" -> ")
             + nodeName(ValueAt(t.ToNode, s)) + QLatin1Char(')');
     };
+    const int bound = companionBound();
     int c = 10;
     for (int s = 1; s <= t.Streams.Count; ++s) {
-        if (!streamChecksConcentrations(s))
+        if (!streamChecksConcentrations(s, bound))
             continue;
         for (int k = 1; k <= t.Components.Count; ++k)
             if (concentrationOutOfRange(s, k))
@@ -285,7 +288,7 @@ void WriteConcentrationsOutOfRange(ListingFile& file, int item, int& count)
     const QString indent = itemIndent(item);
     SortStreamsByName();
     for (int s : StreamNameOrder()) {
-        if (!streamChecksConcentrations(s))
+        if (!streamChecksConcentrations(s, bound))
             continue;
         for (int k = 1; k <= t.Components.Count; ++k) {
             if (!concentrationOutOfRange(s, k))

@@ -31,8 +31,15 @@ int writeColumnHeading(ListingFile& file, bool single)
     return int(heading.size());
 }
 
+// The columns' widths of a table's rows of concentrations (unused for rows
+// of streams alone).
+ConcentrationRowWidths rowWidths(bool single)
+{
+    return single ? ConcentrationRowWidths {} : TaskConcentrationRowWidths();
+}
+
 // The row of a stream in the table's variant.
-QString variantRow(int s, const ScaledValues& v, bool single)
+QString variantRow(int s, const ScaledValues& v, bool single, const ConcentrationRowWidths& widths)
 {
     const QString name = ValueAt(gTask.Streams.Name, s);
     if (single)
@@ -40,8 +47,8 @@ QString variantRow(int s, const ScaledValues& v, bool single)
     const int master = ValueAt(gTask.Master, s);
     int first = 0, last = 0;
     GetListedComponentRange(master, first, last);
-    return FormatConcentrationRow(v.status, name, ValueAt(gTask.Components.Name, first), v.measured, v.reconciled,
-                                  v.error);
+    return FormatConcentrationRow(widths, v.status, name, ValueAt(gTask.Components.Name, first), v.measured,
+                                  v.reconciled, v.error);
 }
 
 QString description(int s)
@@ -108,11 +115,12 @@ void WriteStreamFlowTable(ListingFile& file, bool single)
         width = writeColumnHeading(file, single);
     }
     FlowBasisFactors bases(Kind::MF);
+    const ConcentrationRowWidths widths = rowWidths(single);
     for (int s : StreamNameOrder()) {
         if (!IsMaterialStream(s))
             continue;
         WriteInBothBases(file, s, bases, [&](double factor, const QString& unit) {
-            QString row = FitToWidth(variantRow(s, StreamValues(s, factor), single), width);
+            QString row = FitToWidth(variantRow(s, StreamValues(s, factor), single, widths), width);
             const QString text = description(s);
             row.reserve(row.size() + 2 * kTwo.size() + unit.size() + text.size());
             row += kTwo;
@@ -140,6 +148,7 @@ void WriteStockTable(ListingFile& file, bool atStart, const QString& dateText, b
     file.line(QLatin1Char(' ') + dateText);
     file.empty();
     const int width = writeColumnHeading(file, single);
+    const ConcentrationRowWidths widths = rowWidths(single);
     for (int s : StreamNameOrder()) {
         if (!IsStockStream(s) || IsStockCompanion(s) != atStart)
             continue;
@@ -148,7 +157,7 @@ void WriteStockTable(ListingFile& file, bool atStart, const QString& dateText, b
             const QString row = atStart ? FormatVariableRow(Kind::S, v.status,
                                                             ValueAt(gTask.Streams.Name, s), v.measured,
                                                             v.reconciled, v.error)
-                                        : variantRow(s, v, single);
+                                        : variantRow(s, v, single, widths);
             return FitToWidth(row, width) + kTwo + unit;
         });
     }
@@ -160,6 +169,7 @@ void WriteStockChangeTable(ListingFile& file, bool single)
     if (CountListedStreams().stock <= 0)
         return;
     const int width = writeColumnHeading(file, single);
+    const ConcentrationRowWidths widths = rowWidths(single);
     for (int s : StreamNameOrder()) {
         if (!IsStockStream(s) || IsStockCompanion(s))
             continue;
@@ -171,7 +181,7 @@ void WriteStockChangeTable(ListingFile& file, bool single)
             const ScaledValues start = StreamValues(companion, factor);
             const ScaledValues change {own.status, own.measured - start.measured, own.reconciled - start.reconciled,
                                        own.error};
-            return FitToWidth(variantRow(s, change, single), width) + kTwo + unit + kTwo + description(s);
+            return FitToWidth(variantRow(s, change, single, widths), width) + kTwo + unit + kTwo + description(s);
         });
     }
     file.empty();

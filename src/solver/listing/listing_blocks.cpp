@@ -208,11 +208,24 @@ QString FormatVariableRow(Kind kind, const QString& status, const QString& name,
     return line;
 }
 
+ConcentrationRowWidths TaskConcentrationRowWidths()
+{
+    return {std::max({10, int(GetText(132).size()), LongestStreamName()}),
+            std::max({10, int(GetText(126).size()), LongestComponentName()})};
+}
+
 QString FormatConcentrationRow(const QString& status, const QString& stream, const QString& component,
                                double measured, double reconciled, double error)
 {
-    const int a = std::max({10, int(GetText(132).size()), LongestStreamName()});
-    const int b = std::max({10, int(GetText(126).size()), LongestComponentName()});
+    return FormatConcentrationRow(TaskConcentrationRowWidths(), status, stream, component, measured, reconciled,
+                                  error);
+}
+
+QString FormatConcentrationRow(const ConcentrationRowWidths& widths, const QString& status, const QString& stream,
+                               const QString& component, double measured, double reconciled, double error)
+{
+    const int a = widths.stream;
+    const int b = widths.component;
     const int s = a + b + 5;
     const QString st = TrimBlanks(status).toUpper();
     QString line(100, kBlank);

@@ -61,6 +61,16 @@ QString FormatVariableRow(Kind kind, const QString& status, const QString& name,
                           double reconciled, double error);
 // The row of a stream's component: stream at 2, component at a + 3, status and
 // values as in FormatVariableRow from S = a + b + 5; trailing blanks removed.
+// a and b are the widths of the stream and component columns (at least 10,
+// their headings and the task's longest names): a table of such rows takes
+// them once, as the longest names take a pass over the task's names.
+struct ConcentrationRowWidths {
+    int stream = 10;
+    int component = 10;
+};
+ConcentrationRowWidths TaskConcentrationRowWidths();
+QString FormatConcentrationRow(const ConcentrationRowWidths& widths, const QString& status, const QString& stream,
+                               const QString& component, double measured, double reconciled, double error);
 QString FormatConcentrationRow(const QString& status, const QString& stream, const QString& component,
                                double measured, double reconciled, double error);
 
