@@ -60,6 +60,29 @@ TEST_F(StreamTablesTest, MaterialStreamsInNameOrderWithUnitAndDescription)
         << "rows end under the heading";
 }
 
+TEST_F(StreamTablesTest, RowsOfConcentrationsLineUpUnderTheLongestNames)
+{
+    // A task of components whose streams each carry one: the table's rows
+    // name the stream's component, the columns as wide as the longest
+    // stream and component names.
+    setTexts({{126, "Component"}, {2153, "by component"}});
+    setComponents({QStringLiteral("H2O"), QStringLiteral("ETHANOL_LONG")});
+    const int s1 = addStream(QStringLiteral("S1"), QStringLiteral("MC"), 2, 2.1, 0.1, 0, a_);
+    gTask.Streams.Description[s1] = QStringLiteral("feed");
+    const int s2 = addStream(QStringLiteral("A_VERY_LONG_NAME"), QStringLiteral("NO"), 1, 1.5, 0.2, a_, 0);
+    setConcentration(s1, 1, QStringLiteral("F"), 1, 1, 0);
+    setConcentration(s2, 2, QStringLiteral("F"), 1, 1, 0);
+    const QStringList lines = flowTable(false);
+    ASSERT_GE(lines.size(), 7);
+    EXPECT_EQ(lines[1], QStringLiteral(" S T R E A M S  (by component)"));
+    EXPECT_EQ(lines[3], QStringLiteral(" Stream           Component     Status     Measured     Reconciled   Result error"));
+    // Each value ends under the end of its heading.
+    EXPECT_EQ(lines[5], QStringLiteral(" A_VERY_LONG_NAME ETHANOL_LONG  NO            1.000          1.500          0.200"
+                                       "  KG/S  "));
+    EXPECT_EQ(lines[6], QStringLiteral(" S1               H2O           MC            2.000          2.100          0.100"
+                                       "  KG/S  feed"));
+}
+
 TEST_F(StreamTablesTest, AStreamMeasuredInVolumeGetsASecondLineInTheBalanceBasis)
 {
     const int s = addStream(QStringLiteral("VOL"), QStringLiteral("MC"), 5, 5.5, 0.5, a_, 0);
