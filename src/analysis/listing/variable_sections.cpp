@@ -251,8 +251,9 @@ void WriteExchangerTable(ListingFile& file)
         + PadTextField(heatFlow, 15, false) + PadTextField(GetKindUnit(QuantityCode::T, true), 11, false)
         + PadTextField(bracketed(ToWattUnit(GetKindUnit(QuantityCode::HTC, false))), 11, false);
     writeTableHeading(file, heading, units);
+    const int idWidth = ExchangerIdWidth();
     for (int e : nameOrder(x.Id, x.Count))
-        file.line(kBlank + GetExchangerResultText(e));
+        file.line(kBlank + GetExchangerResultText(e, idWidth));
     file.empty();
     file.empty();
 }

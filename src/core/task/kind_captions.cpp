@@ -226,7 +226,21 @@ QString Field(const UnitValue& value, int intDigits, int decimals)
 
 }  // namespace
 
+int ExchangerIdWidth()
+{
+    const QList<QString>& ids = gTask.Exchangers.Id;
+    int width = 10;
+    for (qsizetype i = 1; i < ids.size(); ++i)
+        width = std::max(width, int(ids.at(i).size()));
+    return width;
+}
+
 QString GetExchangerResultText(int exchanger)
+{
+    return GetExchangerResultText(exchanger, ExchangerIdWidth());
+}
+
+QString GetExchangerResultText(int exchanger, int idWidth)
 {
     const TaskModel& t = gTask;
     const ExchangerList& e = t.Exchangers;
@@ -238,11 +252,7 @@ QString GetExchangerResultText(int exchanger)
                                             ValueAt(e.Htc, exchanger), 0);
     const double lmtd = ConvertTemperatureDifference(GetDefaultUnit(t, QuantityCode::T), t.Units.Temperature,
                                                      ValueAt(e.Lmtd, exchanger));
-    int width = 10;
-    for (qsizetype i = 1; i < e.Id.size(); ++i)
-        width = std::max(width, int(e.Id.at(i).size()));
-
-    QString line = PadTextField(ValueAt(e.Id, exchanger), width, true) + Field(heat(e.HotHeatFlow), 10, 3) +
+    QString line = PadTextField(ValueAt(e.Id, exchanger), idWidth, true) + Field(heat(e.HotHeatFlow), 10, 3) +
                    Field(heat(e.ColdHeatFlow), 10, 3);
     if (ValueAt(e.Balancing, exchanger) != 0) {
         line += Field(heat(e.HeatDuty), 11, 3);
