@@ -1,5 +1,6 @@
 // The whole calculation run (RunBase, without the results listing but for
-// ListedNetworkRun and ListedComponentNetworkRun) of generated plants:
+// ListedNetworkRun and ListedComponentNetworkRun) of generated plants, and
+// the task check before it (TaskCheckOfChain):
 // - a chain of N streams, 30 % of them unmeasured, with one component or
 //   with C measured concentrations on every stream and component balances;
 // - a random acyclic plant of about N streams whose nodes mix their inflows
@@ -65,6 +66,7 @@
 #include "solver/equation_system.h"
 #include "solver/run_base.h"
 #include "solver/run_timers.h"
+#include "solver/checks/task_check.h"
 #include "solver/solve.h"
 #include "solver/solver_settings.h"
 #include "taskfile/task_builders.h"
@@ -394,6 +396,32 @@ void MassNetworkRun(benchmark::State& state)
     }
 }
 
+// The task check that a calculation from the menu makes first (IsTaskOK) on
+// the mass chain of N streams, without its run: "passed" is 1 when the task
+// passed it (a task of more than the program's 1,000 streams does not).
+void TaskCheckOfChain(benchmark::State& state)
+{
+    const int streams = static_cast<int>(state.range(0));
+    BuildFixedWords();
+    test::BuildChainTask(streams, 0);
+    WrapChain(streams);
+    for (int i = 1; i <= streams; ++i) {
+        MeasureChainStream(i);
+        gTask.ModelTemperature[i].Variable = 0;
+    }
+    gTask.Temperatures.Count = 0;
+    gTask.BalancingPeriod = 60;
+    gAppState.AutomaticMode = true;
+    GetText(2031);
+    RestoreProgramTaskSettings();
+    CopyGlobalSettingsToTask();
+    PrepareSolverSettings(0, 0, false);
+    bool passed = false;
+    for (auto _ : state)
+        passed = IsTaskOK(QString(), QString());
+    state.counters["passed"] = passed ? 1 : 0;
+}
+
 // A mass network whose every third stream is measured by volume at a fixed
 // density: one generated auxiliary and one generated equation per such
 // stream, so that the rows of the equations grow with the plant.
@@ -669,6 +697,7 @@ BENCHMARK(ComponentNetworkRun)
     ->Args({400, 20, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ListedNetworkRun)->ArgName("streams")->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TaskCheckOfChain)->ArgName("streams")->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListedComponentNetworkRun)
     ->ArgNames({"streams", "components"})
     ->Args({1000, 5})

@@ -103,11 +103,18 @@ TEST_F(TaskCheck, BrokenCopiesGiveTheirLinesAndFail)
         const char* example;
         std::function<void()> breakIt;
         QStringList lines;
+        // The lines begin the log, which goes on with what follows from them.
+        bool leading = false;
     };
     const QString prefix = QStringLiteral("... ");
     const Case cases[] = {
         {"node without inlet", "MASSBAL.BDT", [] { gTask.ToNode[2] = 3; },  // TOA now enters LINEB
          {T(50) + " 'LINEA' " + T(927)}},
+        {"node without outlet", "MASSBAL.BDT", [] { gTask.FromNode[4] = 3; },  // FROMA now leaves LINEB
+         {T(50) + " 'LINEA' " + T(928)}},
+        // The stream's missing pipe data fail its hydraulic calculation as well.
+        {"hydraulic stream between nodes without hydraulics", "MASSBAL.BDT", [] { gTask.Hydraulic[2] = 1; },
+         {T(50) + " 'SPLIT' " + T(776), T(50) + " 'LINEA' " + T(776)}, true},
         {"exchanger without streams", "STEAM.BDT",
          [] {
              const int e = ++gTask.Exchangers.Count;
@@ -118,6 +125,16 @@ TEST_F(TaskCheck, BrokenCopiesGiveTheirLinesAndFail)
          {T(542) + " 'ECO': " + T(441) + " '0' - " + T(1470) + "!"}},
         {"concentration of no type", "FURNACE.BDT", [] { gTask.Components.ConcType(3, 2) = ""; },
          {T(188) + " O2 <FLUE>: " + T(1939).remove('!') + ": M,N,F "}},
+        {"measured flow without a tolerance", "MASSBAL.BDT", [] { gTask.Streams.MaxError[1] = 0; },
+         {T(132) + " FEED: " + T(493) + " " + CStrNumber(0) + " - " + T(9183)}},
+        {"flow beyond the task's values", "MASSBAL.BDT", [] { gTask.Streams.MeasuredValue[1] = 1e300; },
+         {T(132) + " FEED: " + T(492) + " " + CStrNumber(1e300) + " - " + T(9182)}},
+        {"measured concentration without a tolerance", "FURNACE.BDT",
+         [] {
+             gTask.Components.ConcType(3, 2) = "M";
+             gTask.Components.ConcMaxError(3, 2) = 0;
+         },
+         {T(188) + " O2 <FLUE>: " + T(493) + " " + CStrNumber(0) + " - " + T(9183)}},
         {"equation with a comma", "MASSBAL.BDT", [] { AddEquation("UE1", "[S<1>]-1,5", kEquationBalance); },
          {prefix + "UDE/UDF \"UE1\": " + T(1654) + " - " + T(239)}},
     };
@@ -126,7 +143,8 @@ TEST_F(TaskCheck, BrokenCopiesGiveTheirLinesAndFail)
         c.breakIt();
         QFile::remove(log_);
         EXPECT_FALSE(IsTaskOK(log_, prefix)) << c.what;
-        EXPECT_EQ(LogLines(), c.lines) << c.what;
+        const QStringList lines = LogLines();
+        EXPECT_EQ(c.leading ? lines.mid(0, c.lines.size()) : lines, c.lines) << c.what;
     }
 }
 

@@ -17,21 +17,23 @@ bool isMeasuredType(const QString& type)
     return type.trimmed().startsWith(u'M', Qt::CaseInsensitive);
 }
 
-// One variable: its caption (kind text and name), type, value and tolerance.
-void checkVariable(TaskCheckLog& log, const QString& caption, const QString& type, double value, double maxError)
+// One variable: its caption (kind text and name, made for a line that names
+// it), type, value and tolerance.
+template <typename Caption>
+void checkVariable(TaskCheckLog& log, const Caption& caption, const QString& type, double value, double maxError)
 {
     if (!IsWithinTaskValueRange(value))
-        log.fail(caption + QStringLiteral(": ") + T(492) + QLatin1Char(' ') + CStrNumber(value) + QStringLiteral(" - ")
+        log.fail(caption() + QStringLiteral(": ") + T(492) + QLatin1Char(' ') + CStrNumber(value) + QStringLiteral(" - ")
                  + T(9182));
     if (!isMeasuredType(type))
         return;
     if (!IsWithinTaskValueRange(maxError))
-        log.fail(caption + QStringLiteral(": ") + T(493) + QLatin1Char(' ') + CStrNumber(maxError)
+        log.fail(caption() + QStringLiteral(": ") + T(493) + QLatin1Char(' ') + CStrNumber(maxError)
                  + QStringLiteral(" - ") + T(9182));
     // A negative tolerance is a relative one (percent of the value); only no
     // tolerance at all leaves a measured value without a weight.
     else if (IsNearZero(maxError))
-        log.fail(caption + QStringLiteral(": ") + T(493) + QLatin1Char(' ') + CStrNumber(maxError)
+        log.fail(caption() + QStringLiteral(": ") + T(493) + QLatin1Char(' ') + CStrNumber(maxError)
                  + QStringLiteral(" - ") + T(9183));
 }
 
@@ -44,15 +46,16 @@ void CheckMeasurementSizes(TaskCheckLog& log)
     const ComponentList& c = t.Components;
     for (int i = 1; i <= s.Count; ++i) {
         const QString stream = ValueAt(s.Name, i);
-        checkVariable(log, T(132) + QLatin1Char(' ') + stream, ValueAt(s.Type, i), ValueAt(s.MeasuredValue, i),
-                      ValueAt(s.MaxError, i));
+        checkVariable(
+            log, [&] { return T(132) + QLatin1Char(' ') + stream; }, ValueAt(s.Type, i), ValueAt(s.MeasuredValue, i),
+            ValueAt(s.MaxError, i));
         if (!IsMultiComponentStream(i))
             continue;
         for (int j = 1; j <= c.Count; ++j)
-            checkVariable(log,
-                          T(188) + QLatin1Char(' ') + ValueAt(c.Name, j) + QStringLiteral(" <") + stream
-                              + QLatin1Char('>'),
-                          c.ConcType.At(i, j), c.ConcMeasured.At(i, j), c.ConcMaxError.At(i, j));
+            checkVariable(
+                log,
+                [&] { return T(188) + QLatin1Char(' ') + ValueAt(c.Name, j) + QStringLiteral(" <") + stream + QLatin1Char('>'); },
+                c.ConcType.At(i, j), c.ConcMeasured.At(i, j), c.ConcMaxError.At(i, j));
     }
     const struct {
         const VariableList* list;
@@ -61,8 +64,9 @@ void CheckMeasurementSizes(TaskCheckLog& log)
                  {&t.Auxiliaries, 469}};
     for (const auto& l : lists)
         for (int i = 1; i <= l.list->Count; ++i)
-            checkVariable(log, T(l.text) + QLatin1Char(' ') + ValueAt(l.list->Name, i), ValueAt(l.list->Type, i),
-                          ValueAt(l.list->MeasuredValue, i), ValueAt(l.list->MaxError, i));
+            checkVariable(
+                log, [&] { return T(l.text) + QLatin1Char(' ') + ValueAt(l.list->Name, i); }, ValueAt(l.list->Type, i),
+                ValueAt(l.list->MeasuredValue, i), ValueAt(l.list->MaxError, i));
 }
 
 }  // namespace voran

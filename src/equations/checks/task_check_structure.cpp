@@ -6,7 +6,9 @@
 #include "core/util/util.h"
 #include "equations/checks/task_check_log.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace voran {
 
@@ -26,48 +28,64 @@ bool IsStream(int s) { return s >= 1 && s <= gTask.Streams.Count; }
 bool IsBalancingNode(int n) { return ValueAt(gTask.Nodes.Balancing, n) == 1; }
 bool HasStreams(int n) { return ValueAt(gTask.Nodes.StreamCount, n) > 0; }
 
+// What checks 3 to 6 ask of each node's streams, gathered in one pass over
+// the streams (by node number, 1 .. Nodes.Count): a stream that ends there or
+// a stock stream that starts there (an inlet), an outlet among the streams up
+// to the last that has an energy flag (as CountNodeStreams counts them), and
+// a hydraulic stream that starts or ends there.
+struct NodeStreamFacts {
+    std::vector<char> inlet, outlet, hydraulic;
+
+    NodeStreamFacts()
+    {
+        const TaskModel& t = gTask;
+        const auto nodes = static_cast<std::size_t>(std::max(0, t.Nodes.Count)) + 1;
+        inlet.assign(nodes, 0);
+        outlet.assign(nodes, 0);
+        hydraulic.assign(nodes, 0);
+        const int counted = std::min<int>(t.Streams.Count, UpperBound(t.Energy));
+        auto mark = [nodes](std::vector<char>& flags, int node) {
+            if (node >= 1 && static_cast<std::size_t>(node) < nodes)
+                flags[static_cast<std::size_t>(node)] = 1;
+        };
+        for (int s = 1; s <= t.Streams.Count; ++s) {
+            const int from = ValueAt(t.FromNode, s), to = ValueAt(t.ToNode, s);
+            mark(inlet, to);
+            if (IsStockStream(s))
+                mark(inlet, from);
+            if (s <= counted)
+                mark(outlet, from);
+            if (ValueAt(t.Hydraulic, s) == 1) {
+                mark(hydraulic, from);
+                mark(hydraulic, to);
+            }
+        }
+    }
+    static bool at(const std::vector<char>& flags, int node) { return flags[static_cast<std::size_t>(node)] != 0; }
+};
+
 // Checks 3 to 5: every balancing node has streams, an inlet and an outlet.
-void CheckNodeStreams(TaskCheckLog& log)
+void CheckNodeStreams(TaskCheckLog& log, const NodeStreamFacts& facts)
 {
     const TaskModel& t = gTask;
     for (int n = 1; n <= t.Nodes.Count; ++n)
         if (IsBalancingNode(n) && !HasStreams(n))
             log.fail(NodeLine(n, 926));
-    for (int n = 1; n <= t.Nodes.Count; ++n) {
-        if (!IsBalancingNode(n) || !HasStreams(n))
-            continue;
-        bool inlet = false;
-        for (int s = 1; s <= t.Streams.Count; ++s)
-            if ((ValueAt(t.FromNode, s) == n || ValueAt(t.ToNode, s) == n)
-                && (ValueAt(t.ToNode, s) == n || IsStockStream(s)))
-                inlet = true;
-        if (!inlet)
+    for (int n = 1; n <= t.Nodes.Count; ++n)
+        if (IsBalancingNode(n) && HasStreams(n) && !NodeStreamFacts::at(facts.inlet, n))
             log.fail(NodeLine(n, 927));
-    }
-    for (int n = 1; n <= t.Nodes.Count; ++n) {
-        if (!IsBalancingNode(n) || !HasStreams(n))
-            continue;
-        int in = 0, out = 0;
-        CountNodeStreams(n, in, out);
-        if (out == 0)
+    for (int n = 1; n <= t.Nodes.Count; ++n)
+        if (IsBalancingNode(n) && HasStreams(n) && !NodeStreamFacts::at(facts.outlet, n))
             log.fail(NodeLine(n, 928));
-    }
 }
 
 // Check 6: a node without a hydraulic balance must not carry hydraulic streams.
-void CheckHydraulicNodes(TaskCheckLog& log)
+void CheckHydraulicNodes(TaskCheckLog& log, const NodeStreamFacts& facts)
 {
     const TaskModel& t = gTask;
-    for (int n = 1; n <= t.Nodes.Count; ++n) {
-        if (ValueAt(t.Nodes.Hydraulic, n) != 0)
-            continue;
-        for (int s = 1; s <= t.Streams.Count; ++s) {
-            if ((ValueAt(t.FromNode, s) == n || ValueAt(t.ToNode, s) == n) && ValueAt(t.Hydraulic, s) == 1) {
-                log.fail(NodeLine(n, 776));
-                break;
-            }
-        }
-    }
+    for (int n = 1; n <= t.Nodes.Count; ++n)
+        if (ValueAt(t.Nodes.Hydraulic, n) == 0 && NodeStreamFacts::at(facts.hydraulic, n))
+            log.fail(NodeLine(n, 776));
 }
 
 // Check 7: the streams of a balanced exchanger are material streams. A
@@ -173,16 +191,19 @@ void CheckConcentrations(TaskCheckLog& log)
             continue;
         double sum = 0;
         for (int j = 1; j <= c.Count; ++j) {
-            const QString lead = T(188) + QLatin1Char(' ') + ValueAt(c.Name, j) + QStringLiteral(" <") + StreamName(s)
-                + QStringLiteral(">: ");
+            // The line's beginning, made for a concentration that fails.
+            const auto lead = [&] {
+                return T(188) + QLatin1Char(' ') + ValueAt(c.Name, j) + QStringLiteral(" <") + StreamName(s)
+                    + QStringLiteral(">: ");
+            };
             const QString type = c.ConcType.At(s, j).trimmed();
             const double value = c.ConcMeasured.At(s, j);
             sum += value;
             bool zero = false;
             if (type.isEmpty())
-                log.fail(lead + T(1939).remove(QLatin1Char('!')) + QStringLiteral(": M,N,F "));
+                log.fail(lead() + T(1939).remove(QLatin1Char('!')) + QStringLiteral(": M,N,F "));
             else if (!IsValueValidForType(t, Kind::C, type, t.Units.Concentration, value, zero))
-                log.fail(lead + ValueAndError(value, c.ConcMaxError.At(s, j)));
+                log.fail(lead() + ValueAndError(value, c.ConcMaxError.At(s, j)));
         }
         // Without components a stream has no concentrations to add up.
         if (c.Count > 0 && IsNearZero(sum))
@@ -227,8 +248,9 @@ void CheckTaskStructure(TaskCheckLog& log)
         log.fail(T(803) + QStringLiteral(" - ") + T(1206));
     if (t.Nodes.Count == 0 && t.Exchangers.Count == 0 && t.Equations.Count == 0 && t.Streams.Count == 0)
         log.fail(T(354));
-    CheckNodeStreams(log);
-    CheckHydraulicNodes(log);
+    const NodeStreamFacts facts;
+    CheckNodeStreams(log, facts);
+    CheckHydraulicNodes(log, facts);
     CheckExchangerStreams(log);
     CheckEnvironmentStreams(log);
     CheckHeatNodeStreams(log);
