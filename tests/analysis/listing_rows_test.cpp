@@ -76,8 +76,8 @@ TEST_F(ListingRowsTest, ConcentrationRowsFollowTheLongestNames)
     const QString heading = BuildStreamComponentHeading(QStringLiteral("Stream"), QStringLiteral("Component"),
                                                         QStringLiteral("Status"));
     EXPECT_EQ(heading, QStringLiteral(" Stream           Component   Status"));
-    const QString row = FormatConcentrationRow(QStringLiteral("MC"), QStringLiteral("FEED"), QStringLiteral("H2O"), 1,
-                                               2, 0.5);
+    const QString row = FormatConcentrationRow(TaskConcentrationRowWidths(), QStringLiteral("MC"),
+                                               QStringLiteral("FEED"), QStringLiteral("H2O"), 1, 2, 0.5);
     EXPECT_EQ(row, QStringLiteral(" FEED             H2O         MC            1.000          2.000          0.500"));
 }
 

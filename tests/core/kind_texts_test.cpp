@@ -174,29 +174,29 @@ TEST_F(KindTexts, ExchangerResultLineInTaskUnits)
     e.Htc[1] = 0;
 
     e.Balancing[1] = 0;
-    QString line = GetExchangerResultText(1);
+    QString line = GetExchangerResultText(1, ExchangerIdWidth());
     EXPECT_TRUE(line.startsWith("E1        ")) << line.toStdString();
     EXPECT_TRUE(line.contains("5.000")) << line.toStdString();
     EXPECT_TRUE(line.contains("-2.500")) << line.toStdString();
     EXPECT_FALSE(line.contains("4.000")) << line.toStdString();
 
     e.Balancing[1] = 1;
-    line = GetExchangerResultText(1);
+    line = GetExchangerResultText(1, ExchangerIdWidth());
     EXPECT_TRUE(line.contains("4.000")) << line.toStdString();
     EXPECT_TRUE(line.endsWith("      ******")) << line.toStdString();
 
     e.Htc[1] = 250;
-    line = GetExchangerResultText(1);
+    line = GetExchangerResultText(1, ExchangerIdWidth());
     EXPECT_TRUE(line.contains("12.000")) << line.toStdString();
     EXPECT_TRUE(line.endsWith("250.000")) << line.toStdString();
 
     // A long Id widens the name column of every line.
     e.Id[1] = "EXCHANGER-LONG1";
-    EXPECT_TRUE(GetExchangerResultText(1).startsWith("EXCHANGER-LONG1 "));
+    EXPECT_TRUE(GetExchangerResultText(1, ExchangerIdWidth()).startsWith("EXCHANGER-LONG1 "));
 
     // A unit that cannot be converted is never listed as a number.
     gTask.Units.Energy = "NONSENSE";
-    line = GetExchangerResultText(1);
+    line = GetExchangerResultText(1, ExchangerIdWidth());
     EXPECT_TRUE(line.contains("*****")) << line.toStdString();
     EXPECT_FALSE(line.contains("5000")) << line.toStdString();
 }

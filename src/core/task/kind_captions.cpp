@@ -235,11 +235,6 @@ int ExchangerIdWidth()
     return width;
 }
 
-QString GetExchangerResultText(int exchanger)
-{
-    return GetExchangerResultText(exchanger, ExchangerIdWidth());
-}
-
 QString GetExchangerResultText(int exchanger, int idWidth)
 {
     const TaskModel& t = gTask;

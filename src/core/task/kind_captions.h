@@ -33,9 +33,8 @@ QString GetNodeCaption2(int node);
 Table2D<QString> ListVariablesOfKind(Kind kind);
 // One line of the exchanger results: Id, hot and cold heat flows, and for a
 // balanced exchanger its duty, logarithmic temperature difference and
-// heat-transfer coefficient, in the task's units. The Id is padded to
-// ExchangerIdWidth(), which a table of such lines takes once.
-QString GetExchangerResultText(int exchanger);
+// heat-transfer coefficient, in the task's units; the Id padded to idWidth
+// (ExchangerIdWidth(), which a table of such lines takes once).
 QString GetExchangerResultText(int exchanger, int idWidth);
 // The longest exchanger Id, at least 10.
 int ExchangerIdWidth();

@@ -94,7 +94,7 @@ int fixedField(double x, int intDigits, int decimals, char (&out)[kFixedFieldLim
     int count = 0;
     int exp10 = 0;
     if (x != 0)
-        count = SignificantDigits(std::fabs(x), 15, digits, exp10);
+        count = SignificantDigits(x, 15, digits, exp10);
     if (exp10 > 40)
         return 0;
     // The digits kept for the decimals, rounded half away from zero.

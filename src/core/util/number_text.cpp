@@ -26,7 +26,7 @@ Decimal toDecimal(T x, int significant)
     if (x == 0 || !std::isfinite(x))
         return d;
     char digits[kDecimalDigitsCapacity];
-    const int count = SignificantDigits(std::fabs(double(x)), significant, digits, d.exp10);
+    const int count = SignificantDigits(double(x), significant, digits, d.exp10);
     d.digits.assign(digits, size_t(count));
     return d;
 }

@@ -214,13 +214,6 @@ ConcentrationRowWidths TaskConcentrationRowWidths()
             std::max({10, int(GetText(126).size()), LongestComponentName()})};
 }
 
-QString FormatConcentrationRow(const QString& status, const QString& stream, const QString& component,
-                               double measured, double reconciled, double error)
-{
-    return FormatConcentrationRow(TaskConcentrationRowWidths(), status, stream, component, measured, reconciled,
-                                  error);
-}
-
 QString FormatConcentrationRow(const ConcentrationRowWidths& widths, const QString& status, const QString& stream,
                                const QString& component, double measured, double reconciled, double error)
 {

@@ -71,8 +71,6 @@ struct ConcentrationRowWidths {
 ConcentrationRowWidths TaskConcentrationRowWidths();
 QString FormatConcentrationRow(const ConcentrationRowWidths& widths, const QString& status, const QString& stream,
                                const QString& component, double measured, double reconciled, double error);
-QString FormatConcentrationRow(const QString& status, const QString& stream, const QString& component,
-                               double measured, double reconciled, double error);
 
 // Components 1..count of a stream's row of concentrations; a pure stream (a
 // reconciled concentration of 1) lists only its first such component.
