@@ -9,7 +9,9 @@
 //   classic step and with SQP steps (task settings SQPD 1, SQP 3);
 // - a water network heated at H of its nodes: every stream has a measured
 //   temperature and pressure and H2O(T,P) enthalpies, each heated node an
-//   energy stream and a heat balance;
+//   energy stream and a heat balance; the same with C measured
+//   concentrations on every stream and component balances beside the heat
+//   balances;
 // - E balanced exchangers, each between a cold and a hot water stream that
 //   pass through a node of their own, with the four end temperatures
 //   measured and a constant heat capacity.
@@ -450,14 +452,16 @@ void VolumeNetworkRun(benchmark::State& state)
     TimeRuns(state, "volume_" + std::to_string(streams), 0, false);
 }
 
-void WaterNetworkRun(benchmark::State& state)
+// The water chain of `streams` streams heated at `heated` of its nodes, with
+// `components` measured concentrations on every stream.
+void BuildWaterChain(int streams, int heated, int components)
 {
-    const int streams = static_cast<int>(state.range(0));
-    const int heated = static_cast<int>(state.range(1));
     BuildFixedWords();
-    test::BuildChainTask(streams, 0);
+    test::BuildChainTask(streams, components);
     WrapChain(streams);
     TaskModel& t = gTask;
+    for (int c = 1; c <= components; ++c)
+        t.Components.MolarMass[c] = 10.0 + c;
     t.Units.Energy = QStringLiteral("GJ");
     // Water at 10 bar, warming by 1/3 K from stream to stream; a longer
     // chain warms by less, so that its last streams stay below about 320 C,
@@ -510,7 +514,28 @@ void WaterNetworkRun(benchmark::State& state)
             t.HeatNodes.StreamVars(hn, k, kEndPressure) = s;
         }
     }
+}
+
+void WaterNetworkRun(benchmark::State& state)
+{
+    const int streams = static_cast<int>(state.range(0));
+    const int heated = static_cast<int>(state.range(1));
+    BuildWaterChain(streams, heated, 0);
     TimeRuns(state, "water_" + std::to_string(streams) + "_" + std::to_string(heated), 0, true);
+}
+
+// The water chain with component balances beside its heat balances: each
+// terminal of a heat node also takes the derivatives of its term by the
+// concentrations of its stream.
+void ComponentWaterNetworkRun(benchmark::State& state)
+{
+    const int streams = static_cast<int>(state.range(0));
+    const int heated = static_cast<int>(state.range(1));
+    const int components = static_cast<int>(state.range(2));
+    BuildWaterChain(streams, heated, components);
+    TimeRuns(state,
+             "water_" + std::to_string(streams) + "_" + std::to_string(heated) + "_" + std::to_string(components), 1,
+             true);
 }
 
 void ExchangerNetworkRun(benchmark::State& state)
@@ -731,4 +756,8 @@ BENCHMARK(MassNetworkRun)
 BENCHMARK(VolumeNetworkRun)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 // 800 water streams and 200 heat streams: 1000 streams, 200 heat nodes.
 BENCHMARK(WaterNetworkRun)->Args({160, 40})->Args({800, 200})->Args({8000, 2000})->Unit(benchmark::kMillisecond);
+BENCHMARK(ComponentWaterNetworkRun)
+    ->ArgNames({"streams", "heated", "components"})
+    ->Args({800, 200, 5})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ExchangerNetworkRun)->Arg(50)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);

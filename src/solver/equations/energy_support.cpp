@@ -131,9 +131,11 @@ bool AddPerturbedDerivative(const EnergyVariable& variable, double divisor, bool
 bool AddConcentrationDerivative(int stream, int component, double base, double scale,
                                 const std::function<double(bool&)>& f)
 {
-    TaskModel& t = gTask;
+    // Read through a const list: a caller that keeps a copy of the list to
+    // put back must not see its tables copied by a mere read.
+    const TaskModel& t = gTask;
     const int master = ValueAt(t.Master, stream);
-    ComponentList& c = t.Components;
+    const ComponentList& c = t.Components;
     if (stream == 0 || !c.ConcCalculated.Contains(master, component) || !c.ConcType.Contains(master, component))
         return true;
     const QString type = c.ConcType(master, component);
