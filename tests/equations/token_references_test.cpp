@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using namespace voran;
@@ -57,6 +59,26 @@ QString SampleToken(const TokenShape& shape, const QString& kind, const QString&
     return TokenText(kind, JoinTokenParts(parts));
 }
 
+// (part, number) of every reference of `text` to `target`: as
+// FindTokenReferences gives them, and as FindAllTokenReferences lists them
+// for that target.
+QList<std::pair<int, int>> ReferencesTo(const QString& text, const PartTarget& target)
+{
+    QList<std::pair<int, int>> found;
+    for (const TokenReference& r : FindTokenReferences(text, target, &FakeAuxKind))
+        found.append({r.part, r.number});
+    return found;
+}
+
+QList<std::pair<int, int>> ListedReferencesTo(const QString& text, const PartTarget& target)
+{
+    QList<std::pair<int, int>> found;
+    for (const ListedTokenReference& r : FindAllTokenReferences(text, &FakeAuxKind))
+        if (r.target == target)
+            found.append({r.reference.part, r.reference.number});
+    return found;
+}
+
 }  // namespace
 
 // Every part that the rewriting changes is a part that the where-used search
@@ -94,6 +116,8 @@ TEST(TokenReferences, TableWalkFoundEqualsRewritten)
                                 found.insert(r.part);
                         EXPECT_EQ(changed, found) << token.toStdString() << " list " << int(target.list);
                         EXPECT_EQ(HasTokenReference(token, target, 3, &FakeAuxKind), !found.isEmpty());
+                        EXPECT_EQ(ListedReferencesTo(token, target), ReferencesTo(token, target))
+                            << token.toStdString() << " list " << int(target.list);
                         shiftedAnywhere.unite(changed);
                     }
                     // every part that names a task item follows some removal
@@ -112,6 +136,25 @@ TEST(TokenReferences, TableWalkFoundEqualsRewritten)
     }
     EXPECT_GT(itemParts, 100);
     EXPECT_EQ(itemParts, shiftedItemParts);
+}
+
+// The references of a text of several tokens, every list's from one
+// reading, are those of each list read on its own, in the text's order.
+TEST(TokenReferences, AllListsFromOneReadingOfAText)
+{
+    const QString text = QStringLiteral("[S<12>]*[C<12:3>]-[T<4>]+[#AP<7>]*[V<2>]/[S<5>]+[P<4>]-[X<9>]+[EPS<1>]+[S<12>]");
+    QList<PartTarget> targets;
+    for (RefList list : kLists)
+        targets.append(PartTarget{list, 0});
+    int found = 0;
+    for (const PartTarget& target : targets) {
+        const QList<std::pair<int, int>> own = ReferencesTo(text, target);
+        EXPECT_EQ(ListedReferencesTo(text, target), own) << "list " << int(target.list);
+        found += int(own.size());
+    }
+    EXPECT_EQ(found, int(FindAllTokenReferences(text, &FakeAuxKind).size()));
+    const QList<std::pair<int, int>> streams = {{0, 12}, {0, 12}, {0, 5}, {0, 12}};
+    EXPECT_EQ(ReferencesTo(text, PartTarget{RefList::Stream, 0}), streams);
 }
 
 TEST(TokenReferences, RewritingCases)

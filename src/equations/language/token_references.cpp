@@ -4,6 +4,8 @@
 #include "equations/language/equation_tokens.h"
 #include "equations/tables/strap_tables.h"
 
+#include <utility>
+
 namespace voran {
 
 namespace {
@@ -20,21 +22,40 @@ bool Matches(const PartTarget& part, const PartTarget& target)
     return target.list != RefList::None && part == target;
 }
 
-}  // namespace
-
-QList<TokenReference> FindTokenReferences(const QString& storedText, const PartTarget& target, AuxKindLookup auxXKind)
+// f(target, reference) for every part of every token of the text whose
+// target `wanted` accepts and whose number reads.
+template <typename Wanted, typename F>
+void forEachReference(const QString& storedText, AuxKindLookup auxXKind, Wanted wanted, F f)
 {
-    QList<TokenReference> found;
     const AuxKindLookup lookup = OrDefault(auxXKind);
     for (const EquationToken& token : FindTokens(storedText)) {
         const QStringList parts = TokenParts(token.content);
         const QList<PartTarget> targets = StoredPartTargets(token, parts, lookup);
         for (int i = 0; i < parts.size(); ++i) {
             int number = 0;
-            if (Matches(targets.at(i), target) && ParsePartNumber(parts.at(i), number))
-                found.append(TokenReference{token.begin, token.kind, i, number});
+            if (wanted(targets.at(i)) && ParsePartNumber(parts.at(i), number))
+                f(targets.at(i), TokenReference{token.begin, token.kind, i, number});
         }
     }
+}
+
+}  // namespace
+
+QList<TokenReference> FindTokenReferences(const QString& storedText, const PartTarget& target, AuxKindLookup auxXKind)
+{
+    QList<TokenReference> found;
+    forEachReference(
+        storedText, auxXKind, [&target](const PartTarget& part) { return Matches(part, target); },
+        [&found](const PartTarget&, TokenReference&& r) { found.append(std::move(r)); });
+    return found;
+}
+
+QList<ListedTokenReference> FindAllTokenReferences(const QString& storedText, AuxKindLookup auxXKind)
+{
+    QList<ListedTokenReference> found;
+    forEachReference(
+        storedText, auxXKind, [](const PartTarget& part) { return part.list != RefList::None; },
+        [&found](const PartTarget& part, TokenReference&& r) { found.append({part, std::move(r)}); });
     return found;
 }
 

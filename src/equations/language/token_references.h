@@ -25,6 +25,15 @@ struct TokenReference {
 QList<TokenReference> FindTokenReferences(const QString& storedText, const PartTarget& target,
                                           AuxKindLookup auxXKind = nullptr);
 
+// Every part of every token of a stored text that refers to an item of any
+// list, with the list it refers into: what FindTokenReferences finds for
+// each target, from one reading of the text.
+struct ListedTokenReference {
+    PartTarget target;
+    TokenReference reference;
+};
+QList<ListedTokenReference> FindAllTokenReferences(const QString& storedText, AuxKindLookup auxXKind = nullptr);
+
 // True when the stored text refers to item `index` of the target's list.
 bool HasTokenReference(const QString& storedText, const PartTarget& target, int index,
                        AuxKindLookup auxXKind = nullptr);

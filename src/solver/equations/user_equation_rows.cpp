@@ -31,18 +31,28 @@ struct UdeVariable {
 
 bool isFree(const QString& type) { return type.startsWith(gTypeM) || type.startsWith(gTypeN); }
 
-// The item numbers of one kind that a text refers to, ascending: the items
-// for which IsVariableInEquationText holds, found in one reading of the text.
-std::vector<int> referencedItems(const QString& code, const char* kind)
-{
-    std::vector<int> items;
-    for (const TokenReference& r : FindTokenReferences(code, RemovalTargetOfKind(ParseKind(QLatin1String(kind)), 0)))
-        if (r.number > 0)
-            items.push_back(r.number);
-    std::sort(items.begin(), items.end());
-    items.erase(std::unique(items.begin(), items.end()), items.end());
-    return items;
-}
+// The item numbers that a text refers to, by kind, ascending: for each kind
+// the items for which IsVariableInEquationText holds, all found in one
+// reading of the text.
+class ReferencedItems {
+public:
+    explicit ReferencedItems(const QString& code) : references_(FindAllTokenReferences(code)) {}
+
+    std::vector<int> of(const char* kind) const
+    {
+        const PartTarget target = RemovalTargetOfKind(ParseKind(QLatin1String(kind)), 0);
+        std::vector<int> items;
+        for (const ListedTokenReference& r : references_)
+            if (r.target == target && r.reference.number > 0)
+                items.push_back(r.reference.number);
+        std::sort(items.begin(), items.end());
+        items.erase(std::unique(items.begin(), items.end()), items.end());
+        return items;
+    }
+
+private:
+    QList<ListedTokenReference> references_;
+};
 
 bool startsWithAt(const QString& code, qsizetype at, QLatin1String text)
 {
@@ -98,7 +108,8 @@ void forEachUsedVariable(int j, const QString& code, F f)
     ComponentList& c = t.Components;
     VariableList& streams = t.Streams;
     const bool concentrations = s.ComponentBalance == 1 && c.Count > 1;
-    const std::vector<int> flows = referencedItems(code, "S");
+    const ReferencedItems referenced(code);
+    const std::vector<int> flows = referenced.of("S");
     std::vector<int> visited = flows;
     if (concentrations) {
         const std::vector<int> tokens = streamsOfPropertyTokens(code);
@@ -138,7 +149,7 @@ void forEachUsedVariable(int j, const QString& code, F f)
     for (const ListRef& l : lists) {
         VariableList& list = *l.list;
         const int last = std::min(list.Count + l.generated, static_cast<int>(list.Type.size()) - 1);
-        for (const int n : referencedItems(code, l.kind)) {
+        for (const int n : referenced.of(l.kind)) {
             if (n > last)
                 break;
             if (isFree(list.Type[n]))
