@@ -3,6 +3,7 @@
 #include "core/core.h"
 #include "solver/equation_system.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace voran {
@@ -152,7 +153,18 @@ void ParseTokenIndices(const QString& token, int& first, int& second)
         return;
     const QString inner = token.mid(open + 1, close - open - 1);
     const int colon = inner.indexOf(QLatin1Char(':'));
-    auto number = [](const QString& text) { return static_cast<int>(std::lround(text.trimmed().toDouble())); };
+    // Item numbers are written as plain digits; anything else is read as a
+    // number and rounded.
+    auto number = [](const QString& text) {
+        if (text.size() > 0 && text.size() <= 9 &&
+            std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); })) {
+            int n = 0;
+            for (const QChar c : text)
+                n = 10 * n + (c.unicode() - '0');
+            return n;
+        }
+        return static_cast<int>(std::lround(text.trimmed().toDouble()));
+    };
     if (colon < 0) {
         first = number(inner);
         return;

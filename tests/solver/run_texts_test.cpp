@@ -137,6 +137,13 @@ TEST(VariableUtilities, LabelsAndTokens)
     ParseTokenIndices(QStringLiteral("[S<7>]"), first, second);
     EXPECT_EQ(first, 7);
     EXPECT_EQ(second, 0);
+    // Parts that are not plain digits are read as numbers and rounded.
+    ParseTokenIndices(QStringLiteral("[C< 12 :2.6>]"), first, second);
+    EXPECT_EQ(first, 12);
+    EXPECT_EQ(second, 3);
+    ParseTokenIndices(QStringLiteral("[C<1e1:0012>]"), first, second);
+    EXPECT_EQ(first, 10);
+    EXPECT_EQ(second, 12);
     EXPECT_EQ(ParseTokenIndex(QStringLiteral("[S<7>]")), 7);
     EXPECT_EQ(ParseTokenIndex(QStringLiteral("[<7>]")), 0);
     // A flow kind code is read in upper case where it enters.

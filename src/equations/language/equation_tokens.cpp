@@ -90,10 +90,27 @@ QStringList TokenParts(const QString& content)
     return content.split(QLatin1Char(':'));
 }
 
-QString TokenText(const QString& kind, const QString& content)
+namespace {
+
+// "[" kind "<" content ">]" in one piece of storage.
+template <typename Text>
+QString tokenText(const Text& kind, const Text& content)
 {
-    return QLatin1Char('[') + kind + QLatin1Char('<') + content + QStringLiteral(">]");
+    QString text;
+    text.reserve(kind.size() + content.size() + 4);
+    text += QLatin1Char('[');
+    text += kind;
+    text += QLatin1Char('<');
+    text += content;
+    text += QLatin1String(">]");
+    return text;
 }
+
+}  // namespace
+
+QString TokenText(const QString& kind, const QString& content) { return tokenText(kind, content); }
+
+QString TokenText(QLatin1String kind, QLatin1String content) { return tokenText(kind, content); }
 
 TableMarker TokenTableMarker(const QString& kind, QString* tableId)
 {

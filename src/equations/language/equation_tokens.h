@@ -72,6 +72,7 @@ QString ContentOf(const QString& token);
 
 // "[" kind "<" content ">]".
 QString TokenText(const QString& kind, const QString& content);
+QString TokenText(QLatin1String kind, QLatin1String content);
 
 // The auxiliary-table kinds that a token marker or a function name stands for.
 enum class TableMarker { None, Tank, Density, Viscosity, Aux };

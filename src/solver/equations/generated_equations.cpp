@@ -9,14 +9,32 @@
 #include "solver/equations/element_balances.h"
 #include "solver/variable_utilities.h"
 
+#include <charconv>
+#include <initializer_list>
+
 namespace voran {
 
 namespace {
 
 QString num(double v) { return QString::number(v, 'g', 15); }
 
-QString token(const char* kind, int n) { return QStringLiteral("[%1<%2>]").arg(QLatin1String(kind)).arg(n); }
-QString concToken(int master, int k) { return QStringLiteral("[C<%1:%2>]").arg(master).arg(k); }
+// "[kind<a:b:...>]" of the numbers, as written by the equation language.
+// (Built by parts: the texts of every pass are made anew, and a pattern
+// with placeholders costs several times as much.)
+QString token(const char* kind, std::initializer_list<int> numbers)
+{
+    char content[96];
+    char* end = content;
+    for (const int n : numbers) {
+        if (end != content)
+            *end++ = ':';
+        end = std::to_chars(end, content + sizeof content, n).ptr;
+    }
+    return TokenText(QLatin1String(kind), QLatin1String(content, end - content));
+}
+
+QString token(const char* kind, int n) { return token(kind, {n}); }
+QString concToken(int master, int k) { return token("C", {master, k}); }
 
 double molarMass(int k) { return ValueAt(gTask.Components.MolarMass, k); }
 
@@ -50,24 +68,16 @@ QString density(int s, bool normalState)
         return QStringLiteral("(") + ValueAt(t.Equations.Code, d.Equation) + QStringLiteral(")");
     const int p = -modelVariable(t.PropertyModel, s);
     if (normalState)
-        return QStringLiteral("[D<%1:%2:0:0:0>]").arg(s).arg(p);
-    return QStringLiteral("[D<%1:%2:%3:%4:%5>]")
-        .arg(s)
-        .arg(p)
-        .arg(modelVariable(t.ModelTemperature, s))
-        .arg(modelVariable(t.ModelPressure, s))
-        .arg(modelVariable(t.ModelWetness, s));
+        return token("D", {s, p, 0, 0, 0});
+    return token("D", {s, p, modelVariable(t.ModelTemperature, s), modelVariable(t.ModelPressure, s),
+                       modelVariable(t.ModelWetness, s)});
 }
 
 QString componentDensity(int s, int k)
 {
     const TaskModel& t = gTask;
-    return QStringLiteral("[D2<%1:%2:%3:%4:%5>]")
-        .arg(s)
-        .arg(k)
-        .arg(modelVariable(t.ModelTemperature, s))
-        .arg(modelVariable(t.ModelPressure, s))
-        .arg(modelVariable(t.ModelWetness, s));
+    return token("D2", {s, k, modelVariable(t.ModelTemperature, s), modelVariable(t.ModelPressure, s),
+                        modelVariable(t.ModelWetness, s)});
 }
 
 // The water-vapour share of a saturated gas, without and with its wetness
@@ -174,7 +184,7 @@ void writeEquation(int n, const QString& code, int kind)
     EquationList& e = gTask.Equations;
     if (n >= e.Code.size())
         ResizeEquationArrays(n);
-    e.Name[n] = QStringLiteral("UDE<%1>").arg(n);
+    e.Name[n] = QStringLiteral("UDE<") + QString::number(n) + QLatin1Char('>');
     e.Description[n] = QStringLiteral("virtual");
     e.Code[n] = code;
     e.Kind[n] = kind;
