@@ -130,20 +130,17 @@ TEST(VariableUtilities, LabelsAndTokens)
     gTask.Streams.Name[2] = QStringLiteral("OUT");
     EXPECT_EQ(GetVariableLabel(Kind::S, 1, 0), QStringLiteral("M   FEED"));
     EXPECT_EQ(GetVariableLabel(Kind::MF, 2, 0), QStringLiteral("MF  OUT"));
-    int first = -1, second = -1;
-    ParseTokenIndices(QStringLiteral("[C<12:3>]"), first, second);
-    EXPECT_EQ(first, 12);
-    EXPECT_EQ(second, 3);
-    ParseTokenIndices(QStringLiteral("[S<7>]"), first, second);
-    EXPECT_EQ(first, 7);
-    EXPECT_EQ(second, 0);
     // Parts that are not plain digits are read as numbers and rounded.
-    ParseTokenIndices(QStringLiteral("[C< 12 :2.6>]"), first, second);
-    EXPECT_EQ(first, 12);
-    EXPECT_EQ(second, 3);
-    ParseTokenIndices(QStringLiteral("[C<1e1:0012>]"), first, second);
-    EXPECT_EQ(first, 10);
-    EXPECT_EQ(second, 12);
+    const struct {
+        const char* token;
+        int first, second;
+    } indices[] = {{"[C<12:3>]", 12, 3}, {"[S<7>]", 7, 0}, {"[C< 12 :2.6>]", 12, 3}, {"[C<1e1:0012>]", 10, 12}};
+    for (const auto& c : indices) {
+        int first = -1, second = -1;
+        ParseTokenIndices(QString::fromLatin1(c.token), first, second);
+        EXPECT_EQ(first, c.first) << c.token;
+        EXPECT_EQ(second, c.second) << c.token;
+    }
     EXPECT_EQ(ParseTokenIndex(QStringLiteral("[S<7>]")), 7);
     EXPECT_EQ(ParseTokenIndex(QStringLiteral("[<7>]")), 0);
     // A flow kind code is read in upper case where it enters.
