@@ -269,6 +269,10 @@ int Reconc(bool sqpStep)
 {
     EquationSystem& s = gSolver;
     const std::vector<double> f = MeasuredVariances();
+    // A large P that fills is factored by supernodes, on the kernel's
+    // threads: the same factor to rounding, and the steps' values with it.
+    s.Step.factor.factorByBlocksWhere(engine::RedundancyFactor::kBlocksPay);
+    s.Step.factor.setWorkers(KernelWorkers());
     engine::KernelStatus st;
     if (sqpStep) {
         st = engine::reconcileRestart(s.Eliminated, f, SqpStepDifference(), s.EPSA, s.Step);
