@@ -265,14 +265,19 @@ void PublishEliminatedCounts()
     s.UnmeasuredDerivativeCount = e.peakUnmeasuredEntries;
 }
 
+void ChooseStepFactor()
+{
+    engine::RedundancyFactor& factor = gSolver.Step.factor;
+    factor.factorByBlocksWhere(engine::RedundancyFactor::kBlocksPay);
+    factor.setWorkers(KernelWorkers());
+}
+
 int Reconc(bool sqpStep)
 {
     EquationSystem& s = gSolver;
     const std::vector<double> f = MeasuredVariances();
-    // A large P that fills is factored by supernodes, on the kernel's
-    // threads: the same factor to rounding, and the steps' values with it.
-    s.Step.factor.factorByBlocksWhere(engine::RedundancyFactor::kBlocksPay);
-    s.Step.factor.setWorkers(KernelWorkers());
+    // The steps' values follow the factor to rounding.
+    ChooseStepFactor();
     engine::KernelStatus st;
     if (sqpStep) {
         st = engine::reconcileRestart(s.Eliminated, f, SqpStepDifference(), s.EPSA, s.Step);

@@ -45,6 +45,9 @@ void PublishChanges();
 int CallEliminationRoutine(engine::EliminatedForm form = engine::EliminatedForm::Whole, bool keepJacobian = false);
 // Sets those counts from gSolver.Eliminated, eliminated elsewhere.
 void PublishEliminatedCounts();
+// gSolver.Step's factor of P takes supernodes where they pay (a large P
+// that fills), on the kernel's threads: the same factor to rounding.
+void ChooseStepFactor();
 // Adjustments of the measured variables; sqpStep: the restart step of the
 // sequential quadratic programming passes.
 int Reconc(bool sqpStep);

@@ -281,14 +281,11 @@ int FinishKktRun()
             return kRunErrorElimination;
     }
     // This factor of P gives only the variances, the QMIN terms and the
-    // statuses, to rounding alike by either factor: a large P that fills is
-    // factored by supernodes.
-    s.Step.factor.factorByBlocksWhere(engine::RedundancyFactor::kBlocksPay);
-    s.Step.factor.setWorkers(KernelWorkers());
+    // statuses, to rounding alike by either factor.
+    ChooseStepFactor();
     s.Step.factor.takeOrdering(r.lastOrdering);
     const engine::KernelStatus st = engine::reconcile(s.Eliminated, MeasuredVariances(), s.EPSA, s.Step);
     s.Step.factor.keepOrdering(r.lastOrdering);
-    s.Step.factor.factorByBlocksWhere(engine::RedundancyFactor::kNoBlocks);
     if (st != engine::KernelStatus::Ok)
         return ReportStageError(QStringLiteral("Reconc"), st) != 0 ? kRunErrorReconciliation : 0;
     if (s.Step.refused || !keepsTheFirstClassification(r.classes, engine::classify(s.Eliminated))) {
