@@ -156,8 +156,8 @@ void ParseTokenIndices(const QString& token, int& first, int& second)
     // Item numbers are written as plain digits; anything else is read as a
     // number and rounded.
     auto number = [](const QString& text) {
-        if (text.size() > 0 && text.size() <= 9 &&
-            std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); })) {
+        const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+        if (text.size() > 0 && text.size() <= 9 && std::all_of(text.cbegin(), text.cend(), digit)) {
             int n = 0;
             for (const QChar c : text)
                 n = 10 * n + (c.unicode() - '0');

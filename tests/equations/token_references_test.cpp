@@ -142,7 +142,8 @@ TEST(TokenReferences, TableWalkFoundEqualsRewritten)
 // reading, are those of each list read on its own, in the text's order.
 TEST(TokenReferences, AllListsFromOneReadingOfAText)
 {
-    const QString text = QStringLiteral("[S<12>]*[C<12:3>]-[T<4>]+[#AP<7>]*[V<2>]/[S<5>]+[P<4>]-[X<9>]+[EPS<1>]+[S<12>]");
+    const QString text =
+        QStringLiteral("[S<12>]*[C<12:3>]-[T<4>]+[#AP<7>]*[V<2>]/[S<5>]+[P<4>]-[X<9>]+[EPS<1>]+[S<12>]");
     QList<PartTarget> targets;
     for (RefList list : kLists)
         targets.append(PartTarget{list, 0});
