@@ -24,13 +24,17 @@ bool hasBalanceEnd()
 }
 
 // An older book <task>.xls becomes <task>.xlsx; the old file goes once the
-// new one exists. Without a spreadsheet program both stay as they are.
+// new one exists. Without a spreadsheet program both stay as they are. The
+// program is looked for (along the whole search path) only where there is
+// an old book to convert: every run the user starts comes here.
 void upgradeTaskBook()
 {
     const QString book = TaskReportBookPath();
     const QString old = gTaskFile.Folder + gTaskFile.Name + QStringLiteral(".xls");
+    if (book.isEmpty() || QFileInfo::exists(book) || !QFileInfo::exists(old))
+        return;
     const QString program = SpreadsheetProgram();
-    if (book.isEmpty() || QFileInfo::exists(book) || !QFileInfo::exists(old) || program.isEmpty())
+    if (program.isEmpty())
         return;
     QProcess process;
     process.start(program, {QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),

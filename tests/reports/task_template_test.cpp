@@ -115,5 +115,50 @@ TEST(TaskReportTemplate, CreatingReportRunsTheDayOnWhichThePeriodStarts)
     SetSpreadsheetProgramFinder(previous);
 }
 
+// An older book of the task (<task>.xls) becomes <task>.xlsx by the
+// spreadsheet program when the template is made, and goes then; the program
+// is looked for only where there is such a book.
+TEST(TaskReportTemplate, AnOldBookIsConvertedAndTheProgramSoughtOnlyForOne)
+{
+    test::StartEmptyTask();
+    const QString folder = test::freshFolder(QStringLiteral("task_book_upgrade"));
+    // A stand-in program: the argument after --outdir is the folder, the
+    // last one the book; it writes the converted book there.
+    const QString program = folder + QStringLiteral("convert.sh");
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nwhile [ \"$1\" != --outdir ]; do shift; done\n"
+                     "printf new > \"$2/$(basename \"$3\" .xls).xlsx\"\n");
+        script.close();
+        ASSERT_TRUE(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+    }
+    int sought = 0;
+    const SpreadsheetProgramFinder previous = SetSpreadsheetProgramFinder([&] {
+        ++sought;
+        return program;
+    });
+    gFolders.Logbook = folder + QStringLiteral("LOGBOOK/");
+    gTaskFile.Folder = folder;
+    gTaskFile.Name = QStringLiteral("Mill");
+    ASSERT_TRUE(CreateTaskReportTemplate());
+    EXPECT_EQ(sought, 0);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("Mill.xlsx")));
+
+    gTaskFile.Name = QStringLiteral("Old");
+    {
+        QFile old(folder + QStringLiteral("Old.xls"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    ASSERT_TRUE(CreateTaskReportTemplate());
+    EXPECT_EQ(sought, 1);
+    EXPECT_EQ(test::readFile(folder + QStringLiteral("Old.xlsx")), QByteArray("new"));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("Old.xls")));
+    ASSERT_TRUE(CreateTaskReportTemplate());
+    EXPECT_EQ(sought, 1);
+    SetSpreadsheetProgramFinder(previous);
+}
+
 }  // namespace
 }  // namespace voran

@@ -113,13 +113,12 @@ bool ExecQuery(QSqlQuery& query, const Db& db, const SqlStatement& statement, Db
     return ok;
 }
 
-Recordset OpenRecordset(const Db& db, const SqlStatement& statement, int maxRows)
+namespace {
+
+// The fields and rows of a query that ran, at most maxRows of them (all
+// where it is negative), into `rs`.
+void readRows(QSqlQuery& query, const Db& db, int maxRows, Recordset& rs)
 {
-    Recordset rs;
-    QSqlQuery query(db.connection());
-    query.setForwardOnly(true);
-    if (!ExecQuery(query, db, statement, rs.error))
-        return rs;
     const QSqlRecord record = query.record();
     for (int f = 0; f < record.count(); ++f)
         rs.fields.append(record.fieldName(f));
@@ -132,9 +131,63 @@ Recordset OpenRecordset(const Db& db, const SqlStatement& statement, int maxRows
     }
     if (query.lastError().type() != QSqlError::NoError) {
         rs.error = noteDamage(db, toDbError(query.lastError(), connectionRoute(db)));
-        return rs;
+        return;
     }
     rs.valid = true;
+}
+
+// Reads `statement` with the query that the connection keeps for its text,
+// prepared by its first run; false where that query's columns are no longer
+// those of its first run (the table changed): the statement is then read
+// with a query of its own.
+bool readKept(KeptQuery& kept, const Db& db, const SqlStatement& statement, int maxRows, Recordset& rs)
+{
+    QSqlQuery& query = kept.query();
+    const bool prepared = kept.prepared();
+    bool ran = prepared || query.prepare(statement.text);
+    if (ran) {
+        for (int i = 0; i < statement.values.size(); ++i)
+            query.bindValue(i, statement.values.at(i));
+        ran = query.exec();
+    }
+    if (!ran) {
+        ++gStatementsRun;
+        rs.error = noteDamage(db, toDbError(query.lastError(), false));
+        kept.drop();
+        return true;
+    }
+    const QSqlRecord record = query.record();
+    QStringList fields;
+    for (int f = 0; f < record.count(); ++f)
+        fields.append(record.fieldName(f));
+    if (prepared && fields != kept.fields()) {
+        kept.drop();
+        return false;
+    }
+    ++gStatementsRun;
+    if (!prepared)
+        kept.setPrepared(fields);
+    readRows(query, db, maxRows, rs);
+    if (!rs.valid)
+        kept.drop();
+    return true;
+}
+
+}  // namespace
+
+Recordset OpenRecordset(const Db& db, const SqlStatement& statement, int maxRows)
+{
+    Recordset rs;
+    // A query is read to its end here and given back: the connection keeps
+    // it for the next run of the same text.
+    if (db.isOpen() && !statement.isRefused())
+        if (KeptQuery kept = db.keptQuery(statement.text); kept && readKept(kept, db, statement, maxRows, rs))
+            return rs;
+    QSqlQuery query(db.connection());
+    query.setForwardOnly(true);
+    if (!ExecQuery(query, db, statement, rs.error))
+        return rs;
+    readRows(query, db, maxRows, rs);
     return rs;
 }
 

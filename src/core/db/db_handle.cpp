@@ -11,8 +11,10 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <set>
+#include <utility>
 
 namespace voran {
 
@@ -62,6 +64,16 @@ struct Db::Impl final : ClosedAtExit {
     QString path;
     DbRoute route = DbRoute::None;
     bool owned = true;
+    // The queries kept for their statement texts (KeptQuery), at most
+    // kMostKept; they go before the connection closes.
+    struct Kept {
+        std::unique_ptr<QSqlQuery> query;
+        bool prepared = false;
+        QStringList fields;
+        bool lent = false;
+    };
+    static constexpr std::size_t kMostKept = 64;
+    std::map<QString, Kept> kept;
 
     Impl()
     {
@@ -89,6 +101,7 @@ struct Db::Impl final : ClosedAtExit {
 
     void release() override
     {
+        kept.clear();
         if (name.isEmpty())
             return;
         if (owned) {
@@ -391,6 +404,69 @@ void Db::close()
     if (d_)
         d_->release();
     d_.reset();
+}
+
+KeptQuery Db::keptQuery(const QString& text) const
+{
+    if (!d_ || !d_->owned || d_->route == DbRoute::Connection || d_->name.isEmpty() || text.isEmpty())
+        return KeptQuery();
+    auto at = d_->kept.find(text);
+    if (at == d_->kept.end()) {
+        const QSqlDatabase db = connection();
+        if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE"))
+            return KeptQuery();
+        if (d_->kept.size() >= Impl::kMostKept)
+            std::erase_if(d_->kept, [](const auto& k) { return !k.second.lent; });
+        Impl::Kept k;
+        k.query = std::make_unique<QSqlQuery>(db);
+        k.query->setForwardOnly(true);
+        at = d_->kept.emplace(text, std::move(k)).first;
+    }
+    if (at->second.lent)
+        return KeptQuery();
+    at->second.lent = true;
+    return KeptQuery(d_, text, at->second.query.get());
+}
+
+KeptQuery::KeptQuery(KeptQuery&& other) noexcept
+    : owner_(std::move(other.owner_)), text_(std::move(other.text_)), query_(std::exchange(other.query_, nullptr)),
+      dropped_(other.dropped_)
+{
+}
+
+KeptQuery::~KeptQuery()
+{
+    if (!query_ || !owner_)
+        return;
+    // A connection closed meanwhile has let its queries go.
+    const auto at = owner_->kept.find(text_);
+    if (at == owner_->kept.end() || at->second.query.get() != query_)
+        return;
+    query_->finish();
+    at->second.lent = false;
+    if (dropped_)
+        owner_->kept.erase(at);
+}
+
+bool KeptQuery::prepared() const
+{
+    const auto at = owner_->kept.find(text_);
+    return at != owner_->kept.end() && at->second.prepared;
+}
+
+const QStringList& KeptQuery::fields() const
+{
+    static const QStringList none;
+    const auto at = owner_->kept.find(text_);
+    return at != owner_->kept.end() ? at->second.fields : none;
+}
+
+void KeptQuery::setPrepared(const QStringList& fields)
+{
+    if (const auto at = owner_->kept.find(text_); at != owner_->kept.end()) {
+        at->second.prepared = true;
+        at->second.fields = fields;
+    }
 }
 
 void CloseObject(Db& db)

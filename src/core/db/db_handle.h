@@ -10,8 +10,12 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <utility>
+
+class QSqlQuery;
 
 namespace voran {
 
@@ -29,6 +33,8 @@ struct ServerLogin {
     QString user;
     QString password;
 };
+
+class KeptQuery;
 
 class Db {
 public:
@@ -61,10 +67,54 @@ public:
     QSqlDatabase connection() const;
     // Closes this handle (all copies see it closed).
     void close();
+    // The query that this connection keeps for the statement `text` (see
+    // KeptQuery); none where it keeps none or that one is in use.
+    KeptQuery keptQuery(const QString& text) const;
 
 private:
     struct Impl;
+    friend class KeptQuery;
     std::shared_ptr<Impl> d_;
+};
+
+// A query of one statement text that a connection keeps prepared while it is
+// open: a statement that a program runs again and again (whether a table is
+// there, a component's elements) is parsed and planned once for the
+// connection, not for every run. Only connections of our own SQLite files and
+// in-memory databases keep queries. A query is lent to one holder at a time;
+// it is finished (SQLite holds no lock for it) when it comes back. SQLite
+// prepares a statement anew when the schema changed, but Qt SQL reads as many
+// values as the columns of the query's first run: a holder compares the
+// columns with those (fields()) and drops a query whose columns changed.
+class KeptQuery {
+public:
+    KeptQuery() = default;
+    KeptQuery(KeptQuery&& other) noexcept;
+    KeptQuery& operator=(KeptQuery&&) = delete;
+    KeptQuery(const KeptQuery&) = delete;
+    ~KeptQuery();
+
+    explicit operator bool() const { return query_ != nullptr; }
+    QSqlQuery& query() const { return *query_; }
+    // Whether an earlier holder prepared the query for its text and ran it,
+    // and the columns that run gave.
+    bool prepared() const;
+    const QStringList& fields() const;
+    void setPrepared(const QStringList& fields);
+    // The query is not kept after this holder (a statement that failed).
+    void drop() { dropped_ = true; }
+
+private:
+    friend class Db;
+    KeptQuery(std::shared_ptr<Db::Impl> owner, QString text, QSqlQuery* query)
+        : owner_(std::move(owner)), text_(std::move(text)), query_(query)
+    {
+    }
+
+    std::shared_ptr<Db::Impl> owner_;
+    QString text_;
+    QSqlQuery* query_ = nullptr;
+    bool dropped_ = false;
 };
 
 // A value of an ODBC connection text: as it is when it holds no character

@@ -1,6 +1,7 @@
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
+#include "core/db/db_handle.h"
 #include "core/db/db_report.h"
 #include "core/db/db_schema.h"
 #include "core/db/prepared_statement.h"
@@ -11,6 +12,7 @@
 #include <QDate>
 #include <QFile>
 
+#include <algorithm>
 #include <iterator>
 
 namespace voran {
@@ -147,6 +149,89 @@ TEST_F(DbAccess, RowAndColumnReads)
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[2], QStringList({"r3", "3"}));
     EXPECT_TRUE(IsRowTableEmpty(RecordsetToArray(OpenRecordset(db, "SELECT A,B FROM T WHERE B>9"))));
+}
+
+// A statement read again and again runs on the query that the connection
+// keeps for its text: the same rows and values as a query of its own, with
+// other values bound each time, and a statement that failed is prepared
+// anew once what it needs is there.
+TEST_F(DbAccess, AKeptQueryReadsWhatAQueryOfItsOwnReads)
+{
+    for (int i = 1; i <= 4; ++i)
+        ASSERT_TRUE(ExecuteDML(db, SqlStatement("INSERT INTO T (A,B) VALUES(?,?)", {QString("r%1").arg(i), i}), true));
+    const QString select = QStringLiteral("SELECT A,B,B*2 FROM T WHERE B>=? ORDER BY B");
+    for (int from : {3, 1, 5, 2}) {
+        const long long before = StatementsRun();
+        const Recordset kept = OpenRecordset(db, SqlStatement(select, {from}));
+        EXPECT_EQ(StatementsRun(), before + 1);
+        // The query of its own: the same statement while the kept one is lent.
+        const KeptQuery lent = db.keptQuery(select);
+        ASSERT_TRUE(lent);
+        EXPECT_TRUE(lent.prepared());
+        const Recordset own = OpenRecordset(db, SqlStatement(select, {from}));
+        ASSERT_TRUE(kept.valid && own.valid);
+        EXPECT_EQ(kept.fields, own.fields);
+        EXPECT_EQ(kept.rows, own.rows);
+        EXPECT_EQ(kept.rows.size(), std::max(0, 5 - from));
+    }
+    const QString missing = QStringLiteral("SELECT X FROM LATER WHERE X>?");
+    EXPECT_FALSE(OpenRecordset(db, SqlStatement(missing, {0})).valid);
+    ASSERT_TRUE(ExecuteSql(db, "CREATE TABLE LATER (X INTEGER)"));
+    ASSERT_TRUE(ExecuteSql(db, "INSERT INTO LATER VALUES (7)"));
+    const Recordset later = OpenRecordset(db, SqlStatement(missing, {0}));
+    ASSERT_TRUE(later.valid);
+    EXPECT_EQ(later.rows, QList<QVariantList>({{qlonglong(7)}}));
+}
+
+// A kept query follows the table it reads: columns that were added or a
+// table made anew with others are read as they now are.
+TEST_F(DbAccess, AKeptQueryReadsTheTableAsItIsNow)
+{
+    ASSERT_TRUE(ExecuteSql(db, "INSERT INTO T (A,B) VALUES ('x',1)"));
+    const SqlStatement all(QStringLiteral("SELECT * FROM T"));
+    EXPECT_EQ(OpenRecordset(db, all).fields, QStringList({"A", "B"}));
+    ASSERT_TRUE(ExecuteSql(db, "ALTER TABLE T ADD COLUMN C INTEGER DEFAULT 5"));
+    const Recordset added = OpenRecordset(db, all);
+    EXPECT_EQ(added.fields, QStringList({"A", "B", "C"}));
+    ASSERT_EQ(added.rows.size(), 1);
+    EXPECT_EQ(added.rows[0].value(2).toInt(), 5);
+    ASSERT_TRUE(ExecuteSql(db, "DROP TABLE T"));
+    EXPECT_FALSE(OpenRecordset(db, all).valid);
+    ASSERT_TRUE(ExecuteSql(db, "CREATE TABLE T (Z TEXT)"));
+    ASSERT_TRUE(ExecuteSql(db, "INSERT INTO T VALUES ('z')"));
+    const Recordset anew = OpenRecordset(db, all);
+    EXPECT_EQ(anew.fields, QStringList({"Z"}));
+    EXPECT_EQ(anew.rows, QList<QVariantList>({{QStringLiteral("z")}}));
+}
+
+// A kept query holds no lock once it is given back, even when the read
+// stopped before the last row: another connection writes the file at once
+// (it would wait out its busy time and fail otherwise). Closing the
+// connection lets its queries go without a word from Qt SQL.
+TEST_F(DbAccess, AKeptQueryHoldsNoLockAndGoesWithItsConnection)
+{
+    for (int i = 1; i <= 50; ++i)
+        ASSERT_TRUE(ExecuteDML(db, SqlStatement("INSERT INTO T (A,B) VALUES(?,?)", {QString("r%1").arg(i), i}), true));
+    const SqlStatement first(QStringLiteral("SELECT A FROM T ORDER BY B"));
+    ASSERT_EQ(OpenRecordset(db, first, 1).rows.size(), 1);
+    DbError error;
+    Db other = Db::openFile(folder + "T.DB", false, &error);
+    ASSERT_TRUE(other.isOpen()) << error.description.toStdString();
+    ExecuteSql(other, "PRAGMA busy_timeout=200");
+    EXPECT_TRUE(ExecuteSql(other, "INSERT INTO T (A,B) VALUES ('w',99)"));
+    EXPECT_EQ(OpenRecordset(db, first).rows.size(), 51);
+    other.close();
+
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings.append(text); });
+    db.close();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    db = Db::openFile(folder + "T.DB", false, &error);
+    ASSERT_TRUE(db.isOpen());
+    EXPECT_EQ(OpenRecordset(db, first).rows.size(), 51);
 }
 
 TEST_F(DbAccess, RefusedNamesNeverRun)
