@@ -167,9 +167,16 @@ double ConvertTemperature(const QString& from, const QString& to, double value) 
     return kelvin / temperatureScale(to) - temperatureOffset(to);
 }
 
+TemperatureDifferenceConversion::TemperatureDifferenceConversion(const QString& from, const QString& to)
+    : same_(from.toUpper() == to.toUpper()) {
+    if (!same_) {
+        from_ = temperatureScale(from);
+        to_ = temperatureScale(to);
+    }
+}
+
 double ConvertTemperatureDifference(const QString& from, const QString& to, double value) {
-    if (from.toUpper() == to.toUpper()) return value;
-    return value * temperatureScale(from) / temperatureScale(to);
+    return TemperatureDifferenceConversion(from, to).apply(value);
 }
 
 double ConvertPressure(const QString& from, const QString& to, double value, const PressureReference& reference) {

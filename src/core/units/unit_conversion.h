@@ -62,6 +62,16 @@ double ConvertCount(const QString& from, const QString& to, double value);
 double ConvertTemperature(const QString& from, const QString& to, double value);
 // Only the scales act: a difference of 10 C is 18 F.
 double ConvertTemperatureDifference(const QString& from, const QString& to, double value);
+// The same between two units whose texts are read once, for many values.
+class TemperatureDifferenceConversion {
+public:
+    TemperatureDifferenceConversion(const QString& from, const QString& to);
+    double apply(double value) const { return same_ ? value : value * from_ / to_; }
+
+private:
+    bool same_ = true;
+    double from_ = 1.0, to_ = 1.0;
+};
 // Gauge units add the reference's barometric pressure; any other text counts
 // as pascal. A gauge unit converted to its absolute unit gains the barometric pressure.
 double ConvertPressure(const QString& from, const QString& to, double value, const PressureReference& reference);

@@ -107,7 +107,10 @@ public:
     bool exchanger(int e) {
         ExchangerList& x = task_.Exchangers;
         const TaskUnits& u = task_.Units;
-        const QString heatUnit = ComposeRateUnit(u.FlowRate, u.Energy);
+        // The units are the same for every exchanger: their texts are read
+        // once.
+        if (!heatUnit_) heatUnit_ = ComposeRateUnit(u.FlowRate, u.Energy);
+        const QString& heatUnit = *heatUnit_;
         // Exchanger heat flows are per second inside, whatever a run has done
         // to the cached heat-flow factor (it carries the period factor during
         // a run), so the factor comes from the units alone. During a run the
@@ -121,13 +124,14 @@ public:
 
         double* lmtd = slot(x.Lmtd, e);
         if (lmtd && !IsMissingValue(*lmtd)) {
-            *lmtd = in_ ? ConvertTemperatureDifference(u.Temperature, QStringLiteral("K"), *lmtd)
-                        : ConvertTemperatureDifference(QStringLiteral("K"), u.Temperature, *lmtd);
+            if (!lmtd_) {
+                const QString kelvin = QStringLiteral("K");
+                lmtd_.emplace(in_ ? u.Temperature : kelvin, in_ ? kelvin : u.Temperature);
+            }
+            *lmtd = lmtd_->apply(*lmtd);
         }
         double* htc = slot(x.Htc, e);
         if (htc && !IsMissingValue(*htc)) {
-            // The task's unit and the internal one are the same for every
-            // exchanger: their texts are read once.
             if (!htc_) {
                 const QString internal = GetDefaultHtcUnit();
                 htc_.emplace(in_ ? u.Htc : internal, in_ ? internal : u.Htc);
@@ -219,6 +223,8 @@ private:
     QString failed_;
     std::map<std::pair<FlowKind, int>, FlowUnit> flowUnits_;
     std::optional<CompoundUnitConversion> htc_;
+    std::optional<TemperatureDifferenceConversion> lmtd_;
+    std::optional<QString> heatUnit_;
 };
 
 }  // namespace

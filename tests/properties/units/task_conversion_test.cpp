@@ -104,7 +104,9 @@ TaskModel exampleTask() {
     t.Exchangers.Area[1] = 10.7639;
     t.Exchangers.Lmtd[1] = 18;
     t.Exchangers.Htc[1] = 860;
-    t.Exchangers.Htc[2] = 430;  // a second exchanger takes the same conversion
+    t.Exchangers.Htc[2] = 430;  // a second exchanger takes the same conversions
+    t.Exchangers.Lmtd[2] = 9;
+    t.Exchangers.HeatDuty[2] = 3.6;
     return t;
 }
 
@@ -219,6 +221,8 @@ TEST(TaskConversion, ValuesInInternalUnits) {
     expectRel(t.Exchangers.Lmtd[1], 10, "lmtd");
     expectRel(t.Exchangers.Htc[1], 860 * 4186.8 / 3600, "htc");
     expectRel(t.Exchangers.Htc[2], 430 * 4186.8 / 3600, "second htc");
+    expectRel(t.Exchangers.Lmtd[2], 5, "second lmtd");
+    expectRel(t.Exchangers.HeatDuty[2], 3.6e6 / 3600, "second heat duty");
     for (int f = 1; f <= 3; ++f) {
         EXPECT_EQ(t.HeatFunctions.Coef(f, 3), f == 1 ? 3 : 0) << f;
         EXPECT_EQ(t.HeatFunctions.Coef(f, 4), f == 1 ? 4 : 0) << f;
