@@ -115,17 +115,25 @@ bool ExecQuery(QSqlQuery& query, const Db& db, const SqlStatement& statement, Db
 
 namespace {
 
-// The fields and rows of a query that ran, at most maxRows of them (all
-// where it is negative), into `rs`.
-void readRows(QSqlQuery& query, const Db& db, int maxRows, Recordset& rs)
+QStringList fieldsOf(const QSqlQuery& query)
 {
     const QSqlRecord record = query.record();
+    QStringList fields;
     for (int f = 0; f < record.count(); ++f)
-        rs.fields.append(record.fieldName(f));
+        fields.append(record.fieldName(f));
+    return fields;
+}
+
+// The rows of a query that ran with these fields, at most maxRows of them
+// (all where it is negative), into `rs`.
+void readRows(QSqlQuery& query, const Db& db, QStringList fields, int maxRows, Recordset& rs)
+{
+    rs.fields = std::move(fields);
+    const qsizetype columns = rs.fields.size();
     while ((maxRows < 0 || rs.rows.size() < maxRows) && query.next()) {
         QVariantList row;
-        row.reserve(record.count());
-        for (int f = 0; f < record.count(); ++f)
+        row.reserve(columns);
+        for (int f = 0; f < columns; ++f)
             row.append(query.value(f));
         rs.rows.append(row);
     }
@@ -156,10 +164,7 @@ bool readKept(KeptQuery& kept, const Db& db, const SqlStatement& statement, int 
         kept.drop();
         return true;
     }
-    const QSqlRecord record = query.record();
-    QStringList fields;
-    for (int f = 0; f < record.count(); ++f)
-        fields.append(record.fieldName(f));
+    QStringList fields = fieldsOf(query);
     if (prepared && fields != kept.fields()) {
         kept.drop();
         return false;
@@ -167,7 +172,7 @@ bool readKept(KeptQuery& kept, const Db& db, const SqlStatement& statement, int 
     ++gStatementsRun;
     if (!prepared)
         kept.setPrepared(fields);
-    readRows(query, db, maxRows, rs);
+    readRows(query, db, std::move(fields), maxRows, rs);
     if (!rs.valid)
         kept.drop();
     return true;
@@ -187,7 +192,7 @@ Recordset OpenRecordset(const Db& db, const SqlStatement& statement, int maxRows
     query.setForwardOnly(true);
     if (!ExecQuery(query, db, statement, rs.error))
         return rs;
-    readRows(query, db, maxRows, rs);
+    readRows(query, db, fieldsOf(query), maxRows, rs);
     return rs;
 }
 
