@@ -59,5 +59,27 @@ TEST(ListingFileRewrite, HoldsWhatCreateWritesAndStaysTheSameFile)
     }
 }
 
+// Every line goes through the one buffer of the listing: a short line after a
+// long one, text beyond ASCII (in UTF-8) and a lone surrogate (as the text's
+// own UTF-8 writes it) come out as each text's bytes followed by CR LF.
+TEST(ListingFileLines, EachLineIsItsTextInUtf8)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("RESULTS.TXT"));
+    const QString texts[] {QString(300, QLatin1Char('x')), QStringLiteral("ab"), QString(),
+                           QStringLiteral(" Pr\u00fctok \u00b0C \u2192 m\u00b3/h"), QStringLiteral("S1"),
+                           QString(QChar(0xD800)) + QStringLiteral("z"), QStringLiteral(" End")};
+    ListingFile file = ListingFile::create(path);
+    ASSERT_TRUE(file.isOpen());
+    QByteArray expected;
+    for (const QString& text : texts) {
+        file.line(text);
+        expected += text.toUtf8() + "\r\n";
+    }
+    EXPECT_TRUE(file.close());
+    EXPECT_EQ(ReadAll(path), expected);
+    EXPECT_TRUE(ReadAll(path).contains("Pr\xc3\xbctok \xc2\xb0""C \xe2\x86\x92 m\xc2\xb3/h\r\nS1\r\n"));
+}
+
 }  // namespace
 }  // namespace voran

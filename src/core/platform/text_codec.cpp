@@ -1,6 +1,7 @@
 #include "core/platform/text_codec.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace voran {
 
@@ -35,6 +36,21 @@ QString DecodeFileText(const QByteArray& bytes)
 QByteArray EncodeFileText(const QString& text)
 {
     return text.toUtf8();
+}
+
+void EncodeFileLine(QStringView text, QByteArray& out)
+{
+    if (!QtPrivate::isAscii(text)) {
+        out = text.toUtf8();
+        out.append("\r\n", 2);
+        return;
+    }
+    // ASCII is its own UTF-8: one byte a character, into the storage kept.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    out.resize(text.size() + 2);
+    char* const end = utf8.appendToBuffer(out.data(), text);
+    end[0] = '\r';
+    end[1] = '\n';
 }
 
 bool SetLegacyCodePage(const QString& name)

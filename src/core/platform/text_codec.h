@@ -14,6 +14,9 @@ namespace voran {
 QString DecodeFileText(const QByteArray& bytes);
 // The bytes to write for a text: UTF-8.
 QByteArray EncodeFileText(const QString& text);
+// The bytes of a text's line, as EncodeFileText gives them followed by CR LF,
+// into `out` (what it held goes; its storage is kept for the next line).
+void EncodeFileLine(QStringView text, QByteArray& out);
 
 // The legacy code page by its name ("windows-1252", "windows-1250", ...). An
 // unknown name is refused (false) and the current one kept.

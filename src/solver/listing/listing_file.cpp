@@ -47,10 +47,9 @@ void ListingFile::line(const QString& text)
 {
     if (!file_ || !ok_)
         return;
-    // The line end goes into the encoded text's own storage: no copy of the line.
-    QByteArray bytes = EncodeFileText(text);
-    bytes.append("\r\n", 2);
-    if (file_->write(bytes) != bytes.size())
+    // Every line is encoded into the one buffer of the listing.
+    EncodeFileLine(text, bytes_);
+    if (file_->write(bytes_) != bytes_.size())
         fail();
 }
 

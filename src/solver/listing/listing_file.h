@@ -49,6 +49,7 @@ private:
     bool cutAtClose_ = false;
     bool ok_ = true;
     QString error_;
+    QByteArray bytes_;
 };
 
 }  // namespace voran
