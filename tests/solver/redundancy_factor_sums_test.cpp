@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -131,6 +132,17 @@ struct RedundancyFactorProbe {
     // little of it there is, a supernode with `teamShare` of the work or
     // more by blocks of rows.
     void selectInverseShared(double teamShare) const { f.selectInverse(0.0, teamShare); }
+    // The same with every supernode of kDenseWidth columns or more by dense
+    // blocks.
+    void selectInverseDense() const { f.selectInverse(0.0, kTeamShare, 0.0); }
+    static constexpr int kDenseWidth = RedundancyFactor::kDenseWidth;
+    int widestSupernode() const
+    {
+        int widest = 0;
+        for (std::size_t s = 0; s + 1 < f.superFirst_.size(); ++s)
+            widest = std::max(widest, f.superFirst_[s + 1] - f.superFirst_[s]);
+        return widest;
+    }
     static constexpr double kTeamShare = RedundancyFactor::kSelectTeamShare;
     // The places of the supernodes' rows found again, on the factor's
     // workers however few entries it has.
@@ -436,6 +448,46 @@ TEST(RedundancyFactorSums, SelectedInverseOnSeveralWorkersIsTheSerialOneToTheLas
                 EXPECT_EQ(probe.inverseLower(), lower) << c.seed << ", " << workers << " workers, " << teamShare;
                 EXPECT_EQ(probe.inverseDiagonal(), diagonal) << c.seed << ", " << workers << " workers, " << teamShare;
             }
+    }
+}
+
+// A wide supernode taken by dense blocks gives the plain sums to rounding,
+// and the same to the last bit on one to four workers.
+TEST(RedundancyFactorSums, WideSupernodesByDenseBlocksAreThePlainSumsToRounding)
+{
+    for (const MeshCase& c : kSharedMeshes) {
+        Factored m;
+        std::vector<double> lower, diagonal;
+        selectBothWays(c, m, lower, diagonal);
+        const RedundancyFactorProbe probe{m.step.factor};
+        ASSERT_GE(probe.widestSupernode(), RedundancyFactorProbe::kDenseWidth) << c.seed;
+        double largest = 0.0;
+        for (double z : diagonal)
+            largest = std::max(largest, std::abs(z));
+        std::vector<double> firstLower, firstDiagonal;
+        for (const int workers : {1, 2, 3, 4}) {
+            m.step.factor.setWorkers(workers);
+            probe.selectInverseDense();
+            ASSERT_TRUE(probe.complete()) << c.seed;
+            const std::vector<double>& dense = probe.inverseLower();
+            ASSERT_EQ(dense.size(), lower.size());
+            int rounded = 0;
+            for (std::size_t k = 0; k < lower.size(); ++k) {
+                EXPECT_NEAR(dense[k], lower[k], 1e-12 * largest) << c.seed << " " << k;
+                rounded += bits(dense[k]) != bits(lower[k]) ? 1 : 0;
+            }
+            for (std::size_t k = 0; k < diagonal.size(); ++k)
+                EXPECT_NEAR(probe.inverseDiagonal()[k], diagonal[k], 1e-12 * largest) << c.seed << " " << k;
+            // The dense blocks round otherwise than the sums of the columns.
+            EXPECT_GT(rounded, 0) << c.seed;
+            if (workers == 1) {
+                firstLower = dense;
+                firstDiagonal = probe.inverseDiagonal();
+                continue;
+            }
+            EXPECT_EQ(dense, firstLower) << c.seed << ", " << workers << " workers";
+            EXPECT_EQ(probe.inverseDiagonal(), firstDiagonal) << c.seed << ", " << workers << " workers";
+        }
     }
 }
 

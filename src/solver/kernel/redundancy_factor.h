@@ -223,8 +223,17 @@ private:
     // A supernode that holds at least this share of the work is shared
     // among the workers by blocks of rows when it is ready.
     static constexpr double kSelectTeamShare = 1.0 / 32.0;
-    void selectInverse(double sharedFrom = kSelectSharedFrom, double teamShare = kSelectTeamShare) const;
+    // A supernode of at least kDenseWidth columns and this many
+    // multiply-adds is taken by dense blocks (redundancy_selected_dense.cpp):
+    // the products of dense matrices take a multiply-add in a fraction of
+    // the time of the sums of the columns, to rounding alike.
+    static constexpr double kSelectDenseFrom = 2.0e7;
+    static constexpr int kDenseWidth = 32;
+    static bool denseSupernodePays(int width, double work, double denseFrom);
+    void selectInverse(double sharedFrom = kSelectSharedFrom, double teamShare = kSelectTeamShare,
+                       double denseFrom = kSelectDenseFrom) const;
     void selectColumn(int s, int height, int c, SelectScratch& scratch) const;
+    void selectSupernodeDense(int s, int height) const;
     // One supernode's columns shared among workers by blocks of rows
     // (redundancy_selected_rows.cpp): whether that pays for a supernode of
     // `height` rows, its start, a block's share of a column, and a worker's

@@ -406,7 +406,7 @@ void RedundancyFactor::startSelectedInverse(BesideTask& task) const
         task.start([this] { selectInverse(); });
 }
 
-void RedundancyFactor::selectInverse(double sharedFrom, double teamShare) const
+void RedundancyFactor::selectInverse(double sharedFrom, double teamShare, double denseFrom) const
 {
     // Z = P^-1 on the pattern of the factor, column by column from the last:
     // Z(r, j) = -sum over k of Z(r, k) L(k, j) / L(j, j) for the rows r, k of
@@ -434,7 +434,15 @@ void RedundancyFactor::selectInverse(double sharedFrom, double teamShare) const
     const int supernodes = static_cast<int>(superFirst_.size()) - 1;
     const SupernodeTree tree(superFirst_, superOf_, colStart_, rowIndex_);
     zeros.wait();
+    auto dense = [&](int s) {
+        return denseSupernodePays(superFirst_[static_cast<std::size_t>(s + 1)] - superFirst_[static_cast<std::size_t>(s)],
+                                  tree.work[static_cast<std::size_t>(s)], denseFrom);
+    };
     auto columnsOf = [&](int s, SelectScratch& scratch) {
+        if (dense(s)) {
+            selectSupernodeDense(s, tree.height[static_cast<std::size_t>(s)]);
+            return;
+        }
         const int width = superFirst_[static_cast<std::size_t>(s + 1)] - superFirst_[static_cast<std::size_t>(s)];
         for (int c = width - 1; c >= 0; --c)
             selectColumn(s, tree.height[static_cast<std::size_t>(s)], c, scratch);
@@ -454,7 +462,7 @@ void RedundancyFactor::selectInverse(double sharedFrom, double teamShare) const
         tree, threads, tree.total / (kSelectPiecesPerWorker * threads),
         [&](int worker, int s) { columnsOf(s, scratch[static_cast<std::size_t>(worker)]); },
         [&](int s) {
-            return tree.work[static_cast<std::size_t>(s)] >= teamShare * tree.total &&
+            return !dense(s) && tree.work[static_cast<std::size_t>(s)] >= teamShare * tree.total &&
                    teamPays(tree.height[static_cast<std::size_t>(s)]);
         },
         [&](int s) { return startTeam(s, tree.height[static_cast<std::size_t>(s)]); },
