@@ -17,7 +17,7 @@ namespace {
 // Columns of a panel, and rows of a block of a panel's product: a block is
 // one task, and the blocks are the same on any number of workers, so that
 // every entry is the same sum whichever worker makes it.
-constexpr int kPanelColumns = 64;
+constexpr int kPanelColumns = 128;
 constexpr int kProductRows = 256;
 
 }  // namespace
@@ -73,12 +73,20 @@ void RedundancyFactor::selectSupernodeDense(int s, int height) const
         for (int c = 0; c < p; ++c)
             for (int k = 0; k < n; ++k)
                 g(k, c) = factorEntry(end + k, first + c);
-        ljj.triangularView<Eigen::Lower>().solveInPlace<Eigen::OnTheRight>(g);
+        // G's rows, and then Z(K, J)'s, by blocks of rows: G whole before Z.
         zkj.resize(n, p);
         const int blocks = (n + kProductRows - 1) / kProductRows;
-        runOnWorkers(blocks > 1 ? workers_ : 1, blocks, [&](int, int b) {
-            const int from = b * kProductRows;
-            const int rows = std::min(kProductRows, n - from);
+        const auto byBlocks = [&](const auto& block) {
+            runOnWorkers(blocks > 1 ? workers_ : 1, blocks, [&](int, int b) {
+                const int from = b * kProductRows;
+                block(from, std::min(kProductRows, n - from));
+            });
+        };
+        byBlocks([&](int from, int rows) {
+            auto part = g.middleRows(from, rows);
+            ljj.triangularView<Eigen::Lower>().solveInPlace<Eigen::OnTheRight>(part);
+        });
+        byBlocks([&](int from, int rows) {
             zkj.middleRows(from, rows).noalias() = -(z.block(end + from, end, rows, n) * g);
         });
         inverseJ = Eigen::MatrixXd::Identity(p, p);
