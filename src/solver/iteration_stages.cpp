@@ -357,20 +357,35 @@ int AdJoin()
     return 0;
 }
 
-bool RestateMeasuredStatuses(double limit)
+namespace {
+
+ResultStatus restatedStatus(const VariableRef& v)
 {
-    EquationSystem& s = gSolver;
-    auto status = [&s](const VariableRef& v) {
-        return s.Redundancy != 0 ? engine::measuredStatus(s.Eliminated, v.serial - 1) : ResultStatus::MN;
-    };
-    auto measured = [](const VariableRef& v) { return v.serial > 0 && StartsWithType(v.type, gTypeM); };
+    const EquationSystem& s = gSolver;
+    return s.Redundancy != 0 ? engine::measuredStatus(s.Eliminated, v.serial - 1) : ResultStatus::MN;
+}
+
+bool isMeasured(const VariableRef& v) { return v.serial > 0 && StartsWithType(v.type, gTypeM); }
+
+}  // namespace
+
+bool MeasuredStatusesRestate(double limit)
+{
     bool near = true;
     forEachVariable([&](VariableRef v, bool) {
-        if (measured(v) && status(v) == ResultStatus::MN && !IsTwoLetterType(v.type, u'M', u'N') &&
+        if (isMeasured(v) && restatedStatus(v) == ResultStatus::MN && !IsTwoLetterType(v.type, u'M', u'N') &&
             std::abs(v.calculated - v.measured) > limit * v.tolerance)
             near = false;
     });
-    if (!near)
+    return near;
+}
+
+bool RestateMeasuredStatuses(double limit)
+{
+    EquationSystem& s = gSolver;
+    const auto status = restatedStatus;
+    const auto measured = isMeasured;
+    if (!MeasuredStatusesRestate(limit))
         return false;
     s.SumSquares = 0;
     forEachVariable([&](VariableRef v, bool) {

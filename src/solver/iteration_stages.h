@@ -62,6 +62,8 @@ int AdJoin();
 // the sum of squares. False, with nothing changed, when one of those stands
 // further than `limit` times its tolerance from its measurement.
 bool RestateMeasuredStatuses(double limit);
+// Whether RestateMeasuredStatuses(limit) would restate them; nothing changes.
+bool MeasuredStatusesRestate(double limit);
 // After the elimination's step: the observable unmeasured variables take the
 // changes that follow from the non-redundant measured variables that the
 // adjoining set back to their measurements (their step left them where they

@@ -258,6 +258,17 @@ int KktStage(bool sqpStep)
     return 0;
 }
 
+namespace {
+
+int classificationChanged()
+{
+    AppendToLog(QString(), RunText(2190, "The classification of the variables changed during the iterations: the "
+                                         "run was repeated with the elimination's step."));
+    return kKktFallback;
+}
+
+}  // namespace
+
 int FinishKktRun()
 {
     EquationSystem& s = gSolver;
@@ -280,6 +291,13 @@ int FinishKktRun()
         if (eliminated != 0)
             return kRunErrorElimination;
     }
+    // A classification that the step's point does not keep sends the run
+    // back to the classic loop whatever the step at this point gives: P is
+    // not factored for it.
+    const engine::KktClassification last = engine::classify(s.Eliminated);
+    if (!engine::sameClassification(r.classes, last) &&
+        (!engine::onlyRedundancyLost(r.classes, last) || !MeasuredStatusesRestate(kAtTheMeasurement)))
+        return classificationChanged();
     // This factor of P gives only the variances, the QMIN terms and the
     // statuses, to rounding alike by either factor.
     ChooseStepFactor();
@@ -288,11 +306,8 @@ int FinishKktRun()
     s.Step.factor.keepOrdering(r.lastOrdering);
     if (st != engine::KernelStatus::Ok)
         return ReportStageError(QStringLiteral("Reconc"), st) != 0 ? kRunErrorReconciliation : 0;
-    if (s.Step.refused || !keepsTheFirstClassification(r.classes, engine::classify(s.Eliminated))) {
-        AppendToLog(QString(), RunText(2190, "The classification of the variables changed during the iterations: the "
-                                             "run was repeated with the elimination's step."));
-        return kKktFallback;
-    }
+    if (s.Step.refused || !keepsTheFirstClassification(r.classes, last))
+        return classificationChanged();
     return 0;
 }
 
