@@ -226,10 +226,12 @@ private:
     // A supernode of at least kDenseWidth columns and this many
     // multiply-adds is taken by dense blocks (redundancy_selected_dense.cpp):
     // the products of dense matrices take a multiply-add in a fraction of
-    // the time of the sums of the columns, to rounding alike.
+    // the time of the sums of the columns, to rounding alike. Its rows'
+    // dense matrix takes height^2 doubles: a taller one is taken by columns.
     static constexpr double kSelectDenseFrom = 2.0e7;
     static constexpr int kDenseWidth = 32;
-    static bool denseSupernodePays(int width, double work, double denseFrom);
+    static constexpr int kDenseHeightLimit = 4096;
+    static bool denseSupernodePays(int width, int height, double work, double denseFrom);
     void selectInverse(double sharedFrom = kSelectSharedFrom, double teamShare = kSelectTeamShare,
                        double denseFrom = kSelectDenseFrom) const;
     void selectColumn(int s, int height, int c, SelectScratch& scratch) const;

@@ -22,9 +22,9 @@ constexpr int kProductRows = 256;
 
 }  // namespace
 
-bool RedundancyFactor::denseSupernodePays(int width, double work, double denseFrom)
+bool RedundancyFactor::denseSupernodePays(int width, int height, double work, double denseFrom)
 {
-    return width >= kDenseWidth && work >= denseFrom;
+    return width >= kDenseWidth && height <= kDenseHeightLimit && work >= denseFrom;
 }
 
 void RedundancyFactor::selectSupernodeDense(int s, int height) const

@@ -436,7 +436,8 @@ void RedundancyFactor::selectInverse(double sharedFrom, double teamShare, double
     zeros.wait();
     auto dense = [&](int s) {
         return denseSupernodePays(superFirst_[static_cast<std::size_t>(s + 1)] - superFirst_[static_cast<std::size_t>(s)],
-                                  tree.work[static_cast<std::size_t>(s)], denseFrom);
+                                  tree.height[static_cast<std::size_t>(s)], tree.work[static_cast<std::size_t>(s)],
+                                  denseFrom);
     };
     auto columnsOf = [&](int s, SelectScratch& scratch) {
         if (dense(s)) {
