@@ -383,15 +383,13 @@ bool MeasuredStatusesRestate(double limit)
 bool RestateMeasuredStatuses(double limit)
 {
     EquationSystem& s = gSolver;
-    const auto status = restatedStatus;
-    const auto measured = isMeasured;
     if (!MeasuredStatusesRestate(limit))
         return false;
     s.SumSquares = 0;
     forEachVariable([&](VariableRef v, bool) {
-        if (!measured(v))
+        if (!isMeasured(v))
             return;
-        const ResultStatus st = status(v);
+        const ResultStatus st = restatedStatus(v);
         setStatusText(v.type, st);
         if (st == ResultStatus::MN)
             v.calculated = v.measured;

@@ -132,12 +132,13 @@ constexpr double kAtTheMeasurement = 1e-8;
 // and such variables take its statuses. Where one is left off its
 // measurement (the Gauss-Newton steps alone do not minimise the distance to
 // the measurements) the run is not at that optimum and goes back to the
-// elimination's step.
+// elimination's step. Nothing changes here: the statuses are restated
+// once the run keeps the step's point.
 bool keepsTheFirstClassification(const engine::KktClassification& first, const engine::KktClassification& last)
 {
     if (engine::sameClassification(first, last))
         return true;
-    return engine::onlyRedundancyLost(first, last) && RestateMeasuredStatuses(kAtTheMeasurement);
+    return engine::onlyRedundancyLost(first, last) && MeasuredStatusesRestate(kAtTheMeasurement);
 }
 
 // From this many entries of the Jacobian on, the elimination after the
@@ -295,8 +296,7 @@ int FinishKktRun()
     // back to the classic loop whatever the step at this point gives: P is
     // not factored for it.
     const engine::KktClassification last = engine::classify(s.Eliminated);
-    if (!engine::sameClassification(r.classes, last) &&
-        (!engine::onlyRedundancyLost(r.classes, last) || !MeasuredStatusesRestate(kAtTheMeasurement)))
+    if (!keepsTheFirstClassification(r.classes, last))
         return classificationChanged();
     // This factor of P gives only the variances, the QMIN terms and the
     // statuses, to rounding alike by either factor.
@@ -306,8 +306,10 @@ int FinishKktRun()
     s.Step.factor.keepOrdering(r.lastOrdering);
     if (st != engine::KernelStatus::Ok)
         return ReportStageError(QStringLiteral("Reconc"), st) != 0 ? kRunErrorReconciliation : 0;
-    if (s.Step.refused || !keepsTheFirstClassification(r.classes, last))
+    if (s.Step.refused)
         return classificationChanged();
+    if (!engine::sameClassification(r.classes, last))
+        RestateMeasuredStatuses(kAtTheMeasurement);
     return 0;
 }
 
